@@ -1,0 +1,4 @@
+// The program's main sequence.
+#pragma once
+
+void RunInstaller();

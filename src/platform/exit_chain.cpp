@@ -1,0 +1,20 @@
+// Exit-handler chain and program end.
+#include "platform/exit_chain.h"
+
+#include "platform/int_call.h"
+
+constinit ExitHandler ExitProc = nullptr;
+constinit uint8_t ExitCode = 0;
+
+void Halt(uint8_t code) {
+  ExitCode = code;
+  // Each handler is taken off before it runs, so one that fails to put its
+  // predecessor back ends the chain instead of running again.
+  while (ExitProc != nullptr) {
+    ExitHandler handler = ExitProc;
+    ExitProc = nullptr;
+    handler();
+  }
+  RegisterFrame regs = ServiceFrame(static_cast<uint16_t>(0x4C00 | ExitCode));
+  for (;;) DosCall(regs);
+}
