@@ -40,5 +40,6 @@ function(add_dos_program target)
     COMMAND_EXPAND_LISTS
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${com} ${elf})
+  add_dependencies(${target} ${target}_objects)
   set_target_properties(${target} PROPERTIES COM_FILE ${com} ELF_FILE ${elf})
 endfunction()
