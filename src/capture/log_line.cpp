@@ -1,0 +1,132 @@
+// Finishing, folding and storing log lines.
+#include "capture/log_line.h"
+
+#include "capture/clock_columns.h"
+#include "capture/resident_settings.h"
+#include "decode/value_format.h"
+
+constinit LogLineRecord LogLine{};
+constinit LogBufferRecord LogBuffer{};
+constinit FoldStateRecord FoldState{};
+
+namespace {
+
+// Heading lines begin with a box character and get no leading blank.
+bool IsBoxChar(char c) { return c == '\xB3' || c == '\xC0' || c == '\xDA'; }
+
+// " $" In# " $" Fn# " " as switched on; one blank alone in front of a body
+// that is not a heading line.
+void AddNumberPrefix(CountedText& line) {
+  FixedText<9> prefix;
+  if (ResidentSettings.ShowInterruptNumber) {
+    AppendText(prefix, " $");
+    Hex2(prefix, LogLine.InterruptNumber);
+  }
+  if (ResidentSettings.ShowFunctionNumber) {
+    AppendText(prefix, " $");
+    Hex2(prefix, LogLine.FunctionNumber);
+  }
+  if (prefix.Length != 0 || (line.Length != 0 && !IsBoxChar(line.Chars()[0]))) AppendChar(prefix, ' ');
+  InsertFront(line, prefix.Chars(), prefix.Length);
+}
+
+// With a time or a date column every line is 79 characters long.
+void AddClockColumns(CountedText& line) {
+  const Boolean showTime = ResidentSettings.ShowTime;
+  const Boolean showDate = ResidentSettings.ShowDate;
+  if (!showTime && !showDate) return;
+  FitToWidth(line, showTime ? (showDate ? 58 : 67) : 70);
+  if (showTime) {
+    AppendChar(line, ' ');
+    FormatTimeColumn(line);
+  }
+  if (showDate) {
+    AppendChar(line, ' ');
+    FormatDateColumn(line);
+  }
+}
+
+bool HasRoom() { return LogBuffer.NextFree + LineReserve <= LogBufferSize; }
+
+void CountUp(uint16_t& count) {
+  if (count != 0xFFFF) ++count;
+}
+
+void SetPreviousLine(const char* chars, uint8_t count) {
+  ClearText(FoldState.PreviousLine);
+  AppendChars(FoldState.PreviousLine, chars, count);
+}
+
+bool AlikePreviousLine(const CountedText& line) {
+  const CountedText& previous = FoldState.PreviousLine;
+  uint8_t compared = line.Length < FoldWidth ? line.Length : FoldWidth;
+  return compared == previous.Length && __builtin_memcmp(line.Chars(), previous.Chars(), compared) == 0;
+}
+
+// A lost line ends any run: the next line is never alike the sentinel.
+void LoseLine() {
+  CountUp(FoldState.MissedCount);
+  SetPreviousLine(FoldSentinel, sizeof FoldSentinel - 1);
+}
+
+void StoreOrLose(const CountedText& line) {
+  if (!HasRoom() || !StoreLine(line)) LoseLine();
+}
+
+// An empty line, FoldWidth blanks, "< " lead count noun ["s"] " >", an empty
+// line. Stored only where a line would fit, so it always fits.
+void StoreNotice(const char* lead, uint16_t count, const char* noun) {
+  FixedText<64> notice;
+  AppendText(notice, "\r\n");
+  AppendRepeated(notice, ' ', FoldWidth);
+  AppendText(notice, lead);
+  FormatDecimal(notice, count);
+  AppendText(notice, noun);
+  if (count > 1) AppendChar(notice, 's');
+  AppendText(notice, " >\r\n");
+  StoreLine(notice);
+}
+
+}  // namespace
+
+void AppendLogLine() {
+  CountedText& line = LogLine.Text;
+  AddNumberPrefix(line);
+  AddClockColumns(line);
+  if (!HasRoom()) {
+    LoseLine();
+    return;
+  }
+  if (FoldState.MissedCount != 0) {
+    SetPreviousLine(line.Chars(), line.Length);
+    StoreNotice("< buffer was full - missed ", FoldState.MissedCount, " line");
+    FoldState.MissedCount = 0;
+    StoreOrLose(line);
+    return;
+  }
+  const uint16_t limit = ResidentSettings.RepeatLimit;
+  if (AlikePreviousLine(line)) {
+    CountUp(FoldState.RepeatCount);
+  } else {
+    SetPreviousLine(line.Chars(), line.Length);
+    if (limit != 0 && FoldState.RepeatCount > limit)
+      StoreNotice("< call repeated ", static_cast<uint16_t>(FoldState.RepeatCount - limit), " more time");
+    FoldState.RepeatCount = 1;
+  }
+  if (limit != 0 && FoldState.RepeatCount > limit) return;  // counted in the run
+  StoreOrLose(line);
+}
+
+bool StoreLine(const CountedText& text) {
+  ResidentSettings.BufferBusy = 1;
+  const bool fits = text.Length + LogBuffer.NextFree + 2 <= LogBufferSize;
+  if (fits) {
+    char* at = LogBuffer.Text + LogBuffer.NextFree - 1;
+    __builtin_memcpy(at, text.Chars(), text.Length);
+    at[text.Length] = '\r';
+    at[text.Length + 1] = '\n';
+    LogBuffer.NextFree = static_cast<uint16_t>(LogBuffer.NextFree + text.Length + 2);
+  }
+  ResidentSettings.BufferBusy = 0;
+  return fits;
+}

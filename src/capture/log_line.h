@@ -1,0 +1,44 @@
+// The line being built, the buffer of lines waiting for the log file, and the
+// folding of alike lines.
+#pragma once
+#include <stdint.h>
+
+#include "decode/counted_text.h"
+
+constexpr uint8_t MaxLineLength = 99;
+constexpr uint16_t LogBufferSize = 4096;
+constexpr uint8_t LineReserve = 82;  // room a line needs before it is accepted
+constexpr uint8_t FoldWidth = 20;    // leading characters compared; notice indent
+
+struct LogLineRecord {
+  FixedText<MaxLineLength> Text;
+  uint8_t InterruptNumber = 0;  // In# column
+  uint8_t FunctionNumber = 0;   // Fn# column
+};
+
+struct LogBufferRecord {
+  char Text[LogBufferSize] = {};  // lines, each followed by CR LF
+  uint16_t NextFree = 1;          // 1-based index of the next free byte; 1: empty
+};
+
+// Kept between lines from start-up on. Lines are alike when their first
+// FoldWidth characters are equal, so only those are kept of the last line.
+struct FoldStateRecord {
+  FixedText<FoldWidth> PreviousLine;  // or FoldSentinel after a lost line
+  uint16_t RepeatCount = 0;           // length of the current run of alike lines
+  uint16_t MissedCount = 0;           // lines lost since the buffer became full
+};
+
+// No line that AppendLogLine builds begins with it.
+constexpr char FoldSentinel[] = "xyzzy";
+
+extern LogLineRecord LogLine;
+extern LogBufferRecord LogBuffer;
+extern FoldStateRecord FoldState;
+
+// Finishes the body in LogLine.Text (number prefix, time and date columns),
+// folds it with alike lines, accounts for a full buffer and stores it.
+void AppendLogLine();
+
+// Copies the text and CR LF into LogBuffer if they fit; false if not.
+bool StoreLine(const CountedText& text);

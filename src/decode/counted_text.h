@@ -1,0 +1,54 @@
+// Counted texts: a length byte, a fixed capacity and the characters, built by
+// appending in place; whatever does not fit is cut off.
+#pragma once
+#include <stdint.h>
+
+// The head every text starts with. Routines take a CountedText& and so work on
+// a text of any capacity; the characters follow the head in memory (FixedText).
+// Texts are not copied by assignment: a copy is always an explicit append.
+struct CountedText {
+  uint8_t Length;
+  uint8_t Capacity;
+
+  CountedText(const CountedText&) = delete;
+  CountedText& operator=(const CountedText&) = delete;
+
+  char* Chars() { return reinterpret_cast<char*>(this + 1); }
+  const char* Chars() const { return reinterpret_cast<const char*>(this + 1); }
+  uint8_t Room() const { return static_cast<uint8_t>(Capacity - Length); }
+
+ protected:
+  explicit constexpr CountedText(uint8_t capacity) : Length(0), Capacity(capacity) {}
+};
+
+// A text that holds up to N characters.
+template <uint8_t N>
+struct FixedText : CountedText {
+  char Storage[N];
+
+  constexpr FixedText() : CountedText(N), Storage{} {}
+};
+
+static_assert(sizeof(FixedText<1>) == 1 + sizeof(CountedText), "characters follow the head");
+static_assert(sizeof(FixedText<255>) == 255 + sizeof(CountedText), "characters follow the head");
+
+inline void ClearText(CountedText& text) { text.Length = 0; }
+
+void AppendChar(CountedText& text, char c);
+void AppendChars(CountedText& text, const char* chars, uint8_t count);
+void AppendRepeated(CountedText& text, char c, uint8_t count);
+
+// A NUL-terminated string, or the characters of another text.
+void AppendText(CountedText& text, const char* string);
+inline void AppendText(CountedText& text, const CountedText& other) {
+  AppendChars(text, other.Chars(), other.Length);
+}
+
+// Puts `count` characters in front of the text; its end is cut if need be.
+void InsertFront(CountedText& text, const char* chars, uint8_t count);
+
+// A counted string in constant data: a length byte, then the characters.
+void AppendCounted(CountedText& text, const uint8_t* counted);
+
+// The string number `index` (from 0) of a list of NUL-separated strings.
+void AppendListItem(CountedText& text, const char* items, uint8_t index);

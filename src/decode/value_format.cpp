@@ -1,0 +1,93 @@
+// Number and column formatting for log texts.
+#include "decode/value_format.h"
+
+static constexpr char HexDigits[] = "0123456789ABCDEF";
+static constexpr char ErrorText[] = "ERR!";
+
+// Writes the decimal digits of `value` backwards, ending just before `end`;
+// returns the first digit.
+static char* DecimalDigits(char* end, uint32_t value) {
+  do {
+    *--end = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  return end;
+}
+
+// Appends "-" for a negative value and returns its magnitude.
+static uint32_t AppendSign(CountedText& out, int32_t value) {
+  if (value >= 0) return static_cast<uint32_t>(value);
+  AppendChar(out, '-');
+  return 0u - static_cast<uint32_t>(value);
+}
+
+void FormatDecimal(CountedText& out, int32_t value) {
+  char digits[10] = {};
+  uint32_t magnitude = AppendSign(out, value);
+  char* first = DecimalDigits(digits + sizeof digits, magnitude);
+  AppendChars(out, first, static_cast<uint8_t>(digits + sizeof digits - first));
+}
+
+void FormatThousands(CountedText& out, int32_t value) {
+  char digits[10] = {};
+  uint32_t magnitude = AppendSign(out, value);
+  char* first = DecimalDigits(digits + sizeof digits, magnitude);
+  for (char* p = first; p != digits + sizeof digits; ++p) {
+    AppendChar(out, *p);
+    uint8_t after = static_cast<uint8_t>(digits + sizeof digits - 1 - p);
+    if (after != 0 && after % 3 == 0) AppendChar(out, ',');
+  }
+}
+
+void FormatHex(CountedText& out, int32_t value, uint8_t digits, char fill) {
+  if (digits == 0 || digits > 8) {
+    AppendText(out, ErrorText);
+    return;
+  }
+  uint32_t shown = static_cast<uint16_t>(value);
+  if (value > 0xFFFF) shown = static_cast<uint32_t>(value);
+  char hex[8] = {};
+  for (char* p = hex + sizeof hex; p != hex;) {
+    *--p = HexDigits[shown & 0xF];
+    shown >>= 4;
+  }
+  char* first = hex + sizeof hex - digits;
+  for (char* p = first; p != hex + sizeof hex - 1 && *p == '0'; ++p) *p = fill;
+  AppendChars(out, first, digits);
+}
+
+void FormatPadded(CountedText& out, uint16_t value, uint8_t width, char fill) {
+  if (width == 0 || width > 15) {
+    AppendText(out, ErrorText);
+    return;
+  }
+  char digits[5] = {};
+  char* first = DecimalDigits(digits + sizeof digits, value);
+  uint8_t count = static_cast<uint8_t>(digits + sizeof digits - first);
+  if (width > count) AppendRepeated(out, fill, static_cast<uint8_t>(width - count));
+  AppendChars(out, first, count);
+}
+
+void Hex2(CountedText& out, uint16_t value) { FormatHex(out, value, 2, '0'); }
+void Hex4(CountedText& out, uint16_t value) { FormatHex(out, value, 4, '0'); }
+void Pad2(CountedText& out, uint16_t value) { FormatPadded(out, value, 2, '0'); }
+
+void Pad2Fields(CountedText& out, const uint16_t* values, const char* separators) {
+  for (;; ++values, ++separators) {
+    Pad2(out, *values);
+    if (*separators == '\0') return;
+    AppendChar(out, *separators);
+  }
+}
+
+void UpperCaseText(CountedText& text) {
+  char* chars = text.Chars();
+  for (uint8_t i = 0; i != text.Length; ++i) chars[i] = UpperCaseChar(chars[i]);
+}
+
+void FitToWidth(CountedText& text, uint8_t width) {
+  if (text.Length > width)
+    text.Length = width;
+  else
+    AppendRepeated(text, ' ', static_cast<uint8_t>(width - text.Length));
+}

@@ -1,0 +1,106 @@
+// Finishing, folding and storing log lines, and the clock columns.
+#include "capture/log_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "capture/clock_columns.h"
+#include "cases/case_runner.h"
+#include "test_support.h"
+
+namespace {
+
+class LogScenarioTable : public ResidentTest, public testing::WithParamInterface<LogScenario> {};
+
+TEST_P(LogScenarioTable, StoresWhatItShould) {
+  const LogScenario& scenario = GetParam();
+  const uint16_t start = RunLogScenario(scenario);
+  ASSERT_GE(LogBuffer.NextFree, start);
+  EXPECT_EQ(std::string(LogBuffer.Text + start - 1, LogBuffer.NextFree - start), scenario.Expected);
+  EXPECT_EQ(LogBuffer.NextFree, scenario.NextFree);
+  EXPECT_EQ(FoldState.MissedCount, scenario.MissedCount);
+  EXPECT_EQ(FoldState.RepeatCount, scenario.RepeatCount);
+  if (LogBuffer.NextFree <= LogBufferSize) {
+    EXPECT_EQ(LogBuffer.Text[LogBuffer.NextFree - 1], BufferCanary) << "nothing written behind NextFree";
+  }
+  EXPECT_EQ(ResidentSettings.BufferBusy, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LogScenarioTable, testing::ValuesIn(LogScenarios));
+
+using LogLineTest = ResidentTest;
+
+TEST_F(LogLineTest, ALineWithTimeOrDateIs79CharactersWithItsColumnsInPlace) {
+  struct Layout {
+    uint8_t Columns;
+    int TimeColumn;  // 1-based, 0: none
+    int DateColumn;
+  };
+  for (const Layout& layout : {Layout{ShowTime | ShowDate, 60, 72}, Layout{ShowTime, 69, 0}, Layout{ShowDate, 0, 72},
+                               Layout{ShowIn | ShowFn | ShowTime | ShowDate, 60, 72}}) {
+    for (const char* body : {"", "x", Line99}) {
+      const LogScenario scenario{layout.Columns, 3, {{body, 1, 0}}, "", 0, 0, 0};
+      RunLogScenario(scenario);
+      const std::string line(LogBuffer.Text, LogBuffer.NextFree - 1);
+      ASSERT_EQ(line.size(), 79u + 2u) << body;
+      if (layout.TimeColumn != 0) {
+        EXPECT_EQ(line.substr(layout.TimeColumn - 1, 11), "09:05:07.75");
+      }
+      if (layout.DateColumn != 0) {
+        EXPECT_EQ(line.substr(layout.DateColumn - 1, 8), "07/04/91");
+      }
+    }
+  }
+}
+
+std::vector<uint8_t> DosFunctionsAsked;
+
+void RecordAndAnswer(uint8_t intNo, RegisterFrame& regs) {
+  DosFunctionsAsked.push_back(regs.AH);
+  AnswerTestClock(intNo, regs);
+}
+
+TEST_F(LogLineTest, AsksDosForTimeAndDateOnlyWhenShown) {
+  HostInterrupts = RecordAndAnswer;
+  const std::pair<uint8_t, std::vector<uint8_t>> cases[] = {
+      {0, {}}, {ShowIn | ShowFn, {}}, {ShowTime, {0x2C}}, {ShowDate, {0x2A}}, {ShowTime | ShowDate, {0x2C, 0x2A}}};
+  for (const auto& [columns, asked] : cases) {
+    DosFunctionsAsked.clear();
+    RunLogScenario(LogScenario{columns, 3, {{OpenLine, 1, 0}}, "", 0, 0, 0});
+    EXPECT_EQ(DosFunctionsAsked, asked) << int(columns);
+  }
+}
+
+void AnswerEarlyClock(uint8_t, RegisterFrame& regs) {
+  if (regs.AH == 0x2C) {
+    regs.CX = 0x0000;  // 00:00
+    regs.DX = 0x0901;  // 9 s, 1/100
+  } else {
+    regs.CX = 2005;
+    regs.DX = 0x0C1F;  // December 31st
+  }
+}
+
+TEST_F(LogLineTest, ClockColumnsPadWithZeroAndShowTheYearModulo100) {
+  HostInterrupts = AnswerEarlyClock;
+  FixedText<20> out;
+  FormatTimeColumn(out);
+  AppendChar(out, ' ');
+  FormatDateColumn(out);
+  EXPECT_EQ(ToString(out), "00:00:09.01 12/31/05");
+}
+
+TEST_F(LogLineTest, StoreLineRefusesALineThatDoesNotFitAndKeepsTheBuffer) {
+  FixedText<20> line;
+  AppendText(line, "0123456789");
+  LogBuffer.NextFree = LogBufferSize - 12;  // 10 characters and CR LF would end at 4096
+  EXPECT_TRUE(StoreLine(line));
+  EXPECT_EQ(LogBuffer.NextFree, LogBufferSize);
+  EXPECT_FALSE(StoreLine(line));
+  EXPECT_EQ(LogBuffer.NextFree, LogBufferSize);
+  EXPECT_EQ(ResidentSettings.BufferBusy, 0);
+  LogBuffer.NextFree = 1;
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// Start values of the shared records and the start-up function options.
+#include <gtest/gtest.h>
+
+#include "capture/function_options.h"
+#include "capture/resident_settings.h"
+
+namespace {
+
+TEST(ResidentSettings, StartValues) {
+  const ResidentSettingsRecord start{};
+  EXPECT_EQ(start.RepeatLimit, 3);
+  const Boolean on[] = {start.SoundOn,      start.ShowInterruptNumber, start.ShowFunctionNumber, start.Int11Logging,
+                        start.Int12Logging, start.Int25Logging,        start.Int26Logging};
+  for (Boolean b : on) EXPECT_EQ(b, 1);
+  const Boolean off[] = {start.ShowTime,     start.ShowDate,         start.BufferBusy,       start.InsideLogger,
+                         start.LoggingOn,    start.ReadWriteLogging, start.FailedCallLogging};
+  for (Boolean b : off) EXPECT_EQ(b, 0);
+}
+
+struct OptionCase {
+  uint8_t Function;
+  Boolean Loggable;
+  Boolean Selected;
+};
+
+const OptionCase OptionCases[] = {
+    {0x00, 0, 0}, {0x01, 1, 1}, {0x18, 1, 0}, {0x1A, 1, 0}, {0x30, 1, 1}, {0x31, 0, 0}, {0x34, 1, 0},
+    {0x3D, 1, 1}, {0x3F, 1, 1}, {0x40, 1, 1}, {0x44, 1, 0}, {0x4A, 1, 0}, {0x4B, 0, 0}, {0x4C, 0, 0},
+    {0x4D, 1, 1}, {0x5F, 1, 1}, {0x6B, 1, 0}, {0x6C, 1, 1}, {0x6D, 0, 0}, {0xB5, 0, 0}, {0xB6, 1, 1},
+    {0xB7, 0, 0}, {0xB8, 1, 1}, {0xBA, 0, 0}, {0xBB, 1, 1}, {0xD7, 1, 1}, {0xD8, 0, 0}, {0xD9, 0, 0},
+    {0xDA, 1, 1}, {0xF3, 1, 1}, {0xF4, 0, 0}, {0xFF, 0, 0},
+};
+
+TEST(InitFunctionOptions, FillsTheStartUpSets) {
+  for (FunctionOption& option : FunctionOptions) option = FunctionOption{7, 7, 7};
+  InitFunctionOptions();
+  unsigned loggable = 0;
+  unsigned selected = 0;
+  for (const FunctionOption& option : FunctionOptions) {
+    loggable += option.Loggable;
+    selected += option.DefaultSelected;
+    EXPECT_EQ(option.Selected, option.DefaultSelected);
+    EXPECT_TRUE(option.Loggable || !option.DefaultSelected) << "only loggable functions are selected";
+  }
+  EXPECT_EQ(loggable, 162u);
+  EXPECT_EQ(selected, 134u);
+  for (const OptionCase& c : OptionCases) {
+    EXPECT_EQ(FunctionOptions[c.Function].Loggable, c.Loggable) << std::hex << int(c.Function);
+    EXPECT_EQ(FunctionOptions[c.Function].DefaultSelected, c.Selected) << std::hex << int(c.Function);
+  }
+}
+
+}  // namespace
