@@ -1,0 +1,186 @@
+// DOS console input and output.
+#include "testbed/dos_console.h"
+
+#include "testbed/dos_kernel.h"
+
+namespace testbed {
+
+void DosConsoleIo::Echo(uint8_t c) { dos_.Console().Put(static_cast<char>(c)); }
+
+void DosConsoleIo::TakeKey(bool checkBreak, std::function<void(uint8_t)> then) {
+  Machine& m = dos_.M();
+  Registers r = m.Regs();
+  r.AH = 0x00;
+  m.SetRegs(r);
+  m.CallInterrupt(0x16, [this, &m, checkBreak, then] {
+    Registers key = m.Regs();
+    if (key.AL == 0 || key.AL == 0xE0) {
+      pendingScan_ = key.AH;
+      key.AL = 0;
+    }
+    if (checkBreak && key.AL == 0x03) return dos_.ControlC();
+    then(key.AL);
+  });
+}
+
+void DosConsoleIo::WaitKey(bool checkBreak, std::function<void(uint8_t)> then) {
+  if (pendingScan_ != 0) {
+    uint8_t scan = pendingScan_;
+    pendingScan_ = 0;
+    return then(scan);
+  }
+  // The DOS waits with interrupts enabled, so that keys can come in.
+  Machine& m = dos_.M();
+  Registers r = m.Regs();
+  r.AH = 0x01;
+  r.Flags |= FlagInterrupt;
+  m.SetRegs(r);
+  m.CallInterrupt(0x16, [this, &m, checkBreak, then] {
+    if ((m.Regs().Flags & FlagZero) == 0) return TakeKey(checkBreak, then);
+    m.CallInterrupt(0x28, [this, checkBreak, then] { WaitKey(checkBreak, then); });
+  });
+}
+
+void DosConsoleIo::PeekKey(std::function<void(bool, uint8_t)> then) {
+  if (pendingScan_ != 0) {
+    uint8_t scan = pendingScan_;
+    pendingScan_ = 0;
+    return then(true, scan);
+  }
+  Machine& m = dos_.M();
+  Registers r = m.Regs();
+  r.AH = 0x01;
+  m.SetRegs(r);
+  m.CallInterrupt(0x16, [this, &m, then] {
+    if ((m.Regs().Flags & FlagZero) != 0) return then(false, 0);
+    TakeKey(false, [then](uint8_t c) { then(true, c); });
+  });
+}
+
+void DosConsoleIo::ReadLine(uint8_t capacity, std::function<void()> then) {
+  WaitKey(true, [this, capacity, then](uint8_t c) {
+    if (c == '\r') {
+      Echo('\r');
+      return then();
+    }
+    if (c == 0x08) {
+      if (!line_.empty()) {
+        line_.pop_back();
+        Echo(0x08);
+        Echo(' ');
+        Echo(0x08);
+      }
+    } else if (c == 0) {
+      pendingScan_ = 0;  // editing keys are not kept
+    } else if (line_.size() + 1 < capacity) {
+      line_ += static_cast<char>(c);
+      Echo(c);
+    }
+    ReadLine(capacity, then);
+  });
+}
+
+void DosConsoleIo::Function(Registers r) {
+  Machine& m = dos_.M();
+  switch (r.AH) {
+    case 0x01:  // read with echo
+      return WaitKey(true, [this, r](uint8_t c) mutable {
+        Echo(c);
+        r.AL = c;
+        dos_.Complete(r);
+      });
+    case 0x02:  // write DL
+      Echo(r.DL);
+      r.AL = r.DL;
+      return dos_.Complete(r);
+    case 0x03:  // serial input: no serial device, end of file
+      r.AL = 0x1A;
+      return dos_.Complete(r);
+    case 0x04:  // serial output: discarded
+      return dos_.Complete(r);
+    case 0x05:  // printer output
+      dos_.Rom().PrintCharacter(static_cast<char>(r.DL));
+      return dos_.Complete(r);
+    case 0x06:  // direct console I/O: DL = FFh looks for a key without waiting
+      if (r.DL != 0xFF) {
+        Echo(r.DL);
+        r.AL = r.DL;
+        return dos_.Complete(r);
+      }
+      return PeekKey([this, r](bool available, uint8_t c) mutable {
+        r.AL = available ? c : 0;
+        dos_.Complete(r);
+        dos_.SetZeroResult(!available);
+      });
+    case 0x07:  // read without echo or Ctrl-C check
+    case 0x08:  // read without echo
+      return WaitKey(r.AH == 0x08, [this, r](uint8_t c) mutable {
+        r.AL = c;
+        dos_.Complete(r);
+      });
+    case 0x09: {  // write the string at DS:DX up to '$'
+      for (uint16_t i = 0; i < 0xFFFF; ++i) {
+        uint8_t c = m.ReadByte(r.DS, static_cast<uint16_t>(r.DX + i));
+        if (c == '$') break;
+        Echo(c);
+      }
+      r.AL = '$';
+      return dos_.Complete(r);
+    }
+    case 0x0A: {  // buffered line input into DS:DX
+      uint8_t capacity = m.ReadByte(r.DS, r.DX);
+      line_.clear();
+      if (capacity == 0) return dos_.Complete(r);
+      return ReadLine(capacity, [this, &m, r] {
+        m.WriteByte(r.DS, static_cast<uint16_t>(r.DX + 1), static_cast<uint8_t>(line_.size()));
+        std::string stored = line_ + '\r';
+        m.WriteBlock(r.DS, static_cast<uint16_t>(r.DX + 2), stored.data(), stored.size());
+        dos_.Complete(r);
+      });
+    }
+    case 0x0B: {  // input status
+      if (pendingScan_ != 0) {
+        r.AL = 0xFF;
+        return dos_.Complete(r);
+      }
+      Registers check = m.Regs();
+      check.AH = 0x01;
+      m.SetRegs(check);
+      return m.CallInterrupt(0x16, [this, &m, r]() mutable {
+        r.AL = (m.Regs().Flags & FlagZero) != 0 ? 0x00 : 0xFF;
+        dos_.Complete(r);
+      });
+    }
+    case 0x0C: {  // empty the type-ahead buffer, then function AL
+      m.WriteWord(BdaSegment, 0x1A, m.ReadWord(BdaSegment, 0x1C));
+      pendingScan_ = 0;
+      uint8_t next = r.AL;
+      if (next != 0x01 && next != 0x06 && next != 0x07 && next != 0x08 && next != 0x0A) return dos_.Complete(r);
+      r.AH = next;
+      return Function(r);
+    }
+    default:
+      dos_.Unsupported(r);
+      r.AL = 0;
+      dos_.Complete(r);
+  }
+}
+
+void DosConsoleIo::ReadDevice(Registers r) {
+  auto deliver = [this](Registers r) {
+    uint16_t count = static_cast<uint16_t>(std::min<size_t>(r.CX, deviceRest_.size()));
+    dos_.M().WriteBlock(r.DS, r.DX, deviceRest_.data(), count);
+    deviceRest_.erase(0, count);
+    r.AX = count;
+    dos_.Succeed(r);
+  };
+  if (!deviceRest_.empty() || r.CX == 0) return deliver(r);
+  line_.clear();
+  ReadLine(128, [this, r, deliver] {
+    Echo('\n');
+    deviceRest_ = line_ + "\r\n";
+    deliver(r);
+  });
+}
+
+}  // namespace testbed

@@ -1,0 +1,40 @@
+// DOS console functions 01h-0Ch and reading the CON device through a handle.
+// Keyboard input goes through INT 16h in guest code; a waiting read issues
+// INT 28h between its polls, with InDOS raised, as a real DOS does.
+#pragma once
+#include <stdint.h>
+
+#include <functional>
+#include <string>
+
+#include "testbed/registers.h"
+
+namespace testbed {
+
+class DosKernel;
+
+class DosConsoleIo {
+ public:
+  explicit DosConsoleIo(DosKernel& dos) : dos_(dos) {}
+
+  void Function(Registers r);  // AH = 01h ... 0Ch
+  void ReadDevice(Registers r);  // function 3Fh on CON: a line, CR LF, up to CX bytes
+
+ private:
+  // Waits for a key, issuing INT 28h while none is there; `then` gets the
+  // character (an extended key gives 0, then its scan code at the next read).
+  void WaitKey(bool checkBreak, std::function<void(uint8_t)> then);
+  // Looks for a key without waiting; takes it if there is one.
+  void PeekKey(std::function<void(bool available, uint8_t c)> then);
+  void TakeKey(bool checkBreak, std::function<void(uint8_t)> then);
+  // Reads a line with echo and editing into line_ until CR.
+  void ReadLine(uint8_t capacity, std::function<void()> then);
+  void Echo(uint8_t c);
+
+  DosKernel& dos_;
+  uint8_t pendingScan_ = 0;
+  std::string line_;        // a line being typed
+  std::string deviceRest_;  // what a handle read from CON has not taken yet
+};
+
+}  // namespace testbed

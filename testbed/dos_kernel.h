@@ -1,0 +1,172 @@
+// The DOS: its segment (InDOS, critical-error byte, device headers, entry
+// code), the INT 21h dispatcher, the system functions and the interrupts
+// 20h, 22h-28h of the DOS.
+#pragma once
+#include <stdint.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "testbed/bios.h"
+#include "testbed/dos_console.h"
+#include "testbed/dos_drive.h"
+#include "testbed/dos_fcb.h"
+#include "testbed/dos_files.h"
+#include "testbed/dos_memory.h"
+#include "testbed/dos_process.h"
+#include "testbed/machine.h"
+#include "testbed/screen.h"
+
+namespace testbed {
+
+struct DosOptions {
+  uint8_t Major = 5;
+  uint8_t Minor = 0;
+  // DOS 3.00 came in two layouts: InDOS at offset 019Ch with the
+  // critical-error byte before it, or the critical-error byte at InDOS - 01AAh.
+  bool Dos300CriticalErrorBelow = false;
+  // Iterations of a delay loop that every INT 21h call spends with InDOS
+  // raised and interrupts enabled, as a real DOS spends time in its services.
+  uint16_t ServiceLoops = 8;
+  // The answer of the DOS's own INT 24h handler: 0 ignore, 1 retry, 2 abort, 3 fail.
+  uint8_t CriticalErrorAnswer = 3;
+};
+
+// DOS error codes.
+enum DosError : uint16_t {
+  ErrorInvalidFunction = 0x01,
+  ErrorFileNotFound = 0x02,
+  ErrorPathNotFound = 0x03,
+  ErrorTooManyOpenFiles = 0x04,
+  ErrorAccessDenied = 0x05,
+  ErrorInvalidHandle = 0x06,
+  ErrorMcbDestroyed = 0x07,
+  ErrorNotEnoughMemory = 0x08,
+  ErrorInvalidBlock = 0x09,
+  ErrorInvalidFormat = 0x0B,
+  ErrorInvalidAccess = 0x0C,
+  ErrorInvalidDrive = 0x0F,
+  ErrorCurrentDirectory = 0x10,
+  ErrorNotSameDevice = 0x11,
+  ErrorNoMoreFiles = 0x12,
+  ErrorDriveNotReady = 0x15,
+  ErrorLockViolation = 0x21,
+  ErrorFileExists = 0x50,
+  ErrorFailOnInt24 = 0x53,
+};
+
+// One call to the DOS's INT 21h entry that has not returned yet.
+struct DosCall {
+  Registers Entry;
+  bool RaisedInDos = false;
+};
+
+// What the DOS's own INT 24h handler was asked.
+struct CriticalErrorCall {
+  uint8_t AH = 0;
+  uint8_t AL = 0;
+  uint16_t DI = 0;
+};
+
+class DosKernel {
+ public:
+  DosKernel(Machine& machine, Bios& bios, Screen& screen, const DosOptions& options,
+            const std::string& driveCFolder);
+
+  Machine& M() { return machine_; }
+  Bios& Rom() { return bios_; }
+  Screen& Console() { return screen_; }
+  const DosOptions& Options() const { return options_; }
+  DosMemory& Memory() { return memory_; }
+  Processes& Process() { return processes_; }
+  DriveC& Drive() { return drive_; }
+  DosFiles& Files() { return files_; }
+  DosFcb& Fcbs() { return fcb_; }
+  DosConsoleIo& ConsoleIo() { return console_; }
+
+  FarPtr InDosAddress() const { return MakeFarPtr(DosSegment, inDosOffset_); }
+  FarPtr CriticalErrorAddress() const { return MakeFarPtr(DosSegment, criticalErrorOffset_); }
+  uint8_t InDos() const { return machine_.ReadByte(DosSegment, inDosOffset_); }
+  uint16_t CurrentPsp() const { return currentPsp_; }
+  void SetCurrentPsp(uint16_t psp) { currentPsp_ = psp; }
+  FarPtr Dta() const { return dta_; }
+  void SetDta(FarPtr dta) { dta_ = dta; }
+  const std::vector<CriticalErrorCall>& CriticalErrors() const { return criticalErrors_; }
+  // Date and time as DOS stores them in directory entries.
+  uint16_t FileDate() const;
+  uint16_t FileTime() const;
+
+  // Ends the INT 21h call being served: the registers of r (general and
+  // segment registers) go back to the caller; CF is cleared, set or kept.
+  enum class Carry { Keep, Clear, Set };
+  void Complete(const Registers& r, Carry carry = Carry::Keep);
+  void Succeed(const Registers& r) { Complete(r, Carry::Clear); }
+  void Fail(Registers r, uint16_t error);
+  void SetZeroResult(bool zero);
+  void SetExtendedError(uint16_t error);
+  const DosCall& CurrentCall() const { return calls_.back(); }
+  size_t CallDepth() const { return calls_.size(); }
+  void DropCalls(size_t depth);
+  void LowerInDosOfCurrentCall();
+  // Serves the current call again from its entry registers (after a retry
+  // answer or a Ctrl-C that the program's handler let pass).
+  void Redispatch();
+  // Ctrl-C seen by a console function: INT 23h, then the call again or the
+  // end of the program.
+  void ControlC();
+  void Unsupported(const Registers& r);
+
+ private:
+  void BuildDosSegment();
+  void PlaceInDos();
+  void EnterDos();
+  void LeaveDos();
+  void UpdateInDos();
+  void Dispatch(Registers r);
+  bool TouchesDisk(const Registers& r);
+  bool StartCriticalError(const Registers& r);
+  void FinishCriticalError(const Registers& r, uint8_t answer);
+  void DefaultCriticalErrorHandler();
+  void AbsoluteDisk(bool write);
+
+  void GetVersion(Registers r);
+  void BreakState(Registers r);
+  void CountryInfo(Registers r);
+  void ExtendedError(Registers r);
+  void ExtendedCountryInfo(Registers r);
+  void Date(Registers r, bool set);
+  void Time(Registers r, bool set);
+  void DriveFunction(Registers r);
+  void SetExtendedErrorFrom(Registers r);
+
+  static constexpr uint16_t ServiceLoopsOffset = 0x0010;
+  static constexpr uint16_t ConDeviceOffset = 0x0020;
+  static constexpr uint16_t BlockDeviceOffset = 0x0040;
+
+  Machine& machine_;
+  Bios& bios_;
+  Screen& screen_;
+  DosOptions options_;
+  DosMemory memory_;
+  DriveC drive_;
+  DosFiles files_;
+  DosFcb fcb_;
+  DosConsoleIo console_;
+  Processes processes_;
+
+  uint16_t inDosOffset_ = 0;
+  uint16_t criticalErrorOffset_ = 0;
+  uint16_t exitPath_ = 0;
+  std::vector<DosCall> calls_;
+  uint16_t currentPsp_ = 0;
+  FarPtr dta_{0, 0};
+  bool breakChecking_ = false;
+  bool verify_ = false;
+  uint16_t extendedError_ = 0;
+  uint16_t errorClassAction_ = 0;
+  uint8_t errorLocus_ = 0;
+  std::vector<CriticalErrorCall> criticalErrors_;
+};
+
+}  // namespace testbed

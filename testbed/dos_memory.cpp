@@ -1,0 +1,134 @@
+// DOS memory control blocks.
+#include "testbed/dos_memory.h"
+
+#include <cstring>
+
+namespace testbed {
+
+constexpr uint16_t ErrorMcb = 0x07;
+constexpr uint16_t ErrorMemory = 0x08;
+constexpr uint16_t ErrorBlock = 0x09;
+
+DosMemory::DosMemory(Machine& machine, uint16_t topSegment) : machine_(machine) {
+  Write(Mcb{FirstMcbSegment, 'Z', 0, static_cast<uint16_t>(topSegment - FirstMcbSegment - 1)});
+}
+
+DosMemory::Mcb DosMemory::Read(uint16_t segment) const {
+  return Mcb{segment, static_cast<char>(machine_.ReadByte(segment, 0)), machine_.ReadWord(segment, 1),
+             machine_.ReadWord(segment, 3)};
+}
+
+void DosMemory::Write(const Mcb& mcb) {
+  machine_.WriteByte(mcb.Segment, 0, static_cast<uint8_t>(mcb.Signature));
+  machine_.WriteWord(mcb.Segment, 1, mcb.Owner);
+  machine_.WriteWord(mcb.Segment, 3, mcb.Size);
+}
+
+bool DosMemory::Coalesce() {
+  Mcb mcb = Read(FirstMcbSegment);
+  for (;;) {
+    if (!Valid(mcb)) return false;
+    if (mcb.Signature == 'Z') return true;
+    Mcb next = Read(static_cast<uint16_t>(mcb.Segment + mcb.Size + 1));
+    if (!Valid(next)) return false;
+    if (mcb.Owner == 0 && next.Owner == 0) {
+      mcb.Size = static_cast<uint16_t>(mcb.Size + next.Size + 1);
+      mcb.Signature = next.Signature;
+      Write(mcb);
+      continue;
+    }
+    mcb = next;
+  }
+}
+
+// Cuts mcb down to `paragraphs`; the rest becomes a free block after it.
+void DosMemory::Split(Mcb& mcb, uint16_t paragraphs) {
+  if (mcb.Size <= paragraphs) return;
+  Mcb rest{static_cast<uint16_t>(mcb.Segment + paragraphs + 1), mcb.Signature, 0,
+           static_cast<uint16_t>(mcb.Size - paragraphs - 1)};
+  Write(rest);
+  mcb.Size = paragraphs;
+  mcb.Signature = 'M';
+  Write(mcb);
+}
+
+DosMemory::Result DosMemory::Allocate(uint16_t paragraphs, uint16_t owner) {
+  if (!Coalesce()) return Result{ErrorMcb, 0, 0};
+  Mcb chosen{};
+  bool found = false;
+  uint16_t largest = 0;
+  for (Mcb mcb = Read(FirstMcbSegment);; mcb = Read(static_cast<uint16_t>(mcb.Segment + mcb.Size + 1))) {
+    if (mcb.Owner == 0) {
+      if (mcb.Size > largest) largest = mcb.Size;
+      bool fits = mcb.Size >= paragraphs;
+      bool better = !found || (strategy_ == 1 && mcb.Size < chosen.Size) || strategy_ == 2;
+      if (fits && better) {
+        chosen = mcb;
+        found = true;
+      }
+    }
+    if (mcb.Signature == 'Z') break;
+  }
+  if (!found) return Result{ErrorMemory, 0, largest};
+  if (strategy_ == 2 && chosen.Size > paragraphs) {  // last fit: the top of the block
+    uint16_t below = static_cast<uint16_t>(chosen.Size - paragraphs - 1);
+    Split(chosen, below);
+    chosen = Read(static_cast<uint16_t>(chosen.Segment + below + 1));
+  } else {
+    Split(chosen, paragraphs);
+  }
+  chosen.Owner = owner;
+  Write(chosen);
+  return Result{0, static_cast<uint16_t>(chosen.Segment + 1), 0};
+}
+
+uint16_t DosMemory::Free(uint16_t block) {
+  Mcb mcb = Read(static_cast<uint16_t>(block - 1));
+  if (!Valid(mcb)) return ErrorBlock;
+  mcb.Owner = 0;
+  Write(mcb);
+  return 0;
+}
+
+DosMemory::Result DosMemory::Resize(uint16_t block, uint16_t paragraphs) {
+  Mcb mcb = Read(static_cast<uint16_t>(block - 1));
+  if (!Valid(mcb)) return Result{ErrorBlock, 0, 0};
+  if (!Coalesce()) return Result{ErrorMcb, 0, 0};
+  mcb = Read(mcb.Segment);
+  uint16_t available = mcb.Size;
+  if (mcb.Signature == 'M') {
+    Mcb next = Read(static_cast<uint16_t>(mcb.Segment + mcb.Size + 1));
+    if (next.Owner == 0) available = static_cast<uint16_t>(available + next.Size + 1);
+  }
+  if (paragraphs > available) return Result{ErrorMemory, 0, available};
+  if (paragraphs > mcb.Size) {  // take in the free block that follows
+    Mcb next = Read(static_cast<uint16_t>(mcb.Segment + mcb.Size + 1));
+    mcb.Size = static_cast<uint16_t>(mcb.Size + next.Size + 1);
+    mcb.Signature = next.Signature;
+    Write(mcb);
+  }
+  Split(mcb, paragraphs);
+  Coalesce();
+  return Result{0, block, 0};
+}
+
+void DosMemory::FreeOwnedBy(uint16_t owner) {
+  for (Mcb mcb = Read(FirstMcbSegment); Valid(mcb); mcb = Read(static_cast<uint16_t>(mcb.Segment + mcb.Size + 1))) {
+    if (mcb.Owner == owner) {
+      mcb.Owner = 0;
+      Write(mcb);
+    }
+    if (mcb.Signature == 'Z') break;
+  }
+}
+
+// DOS 4 and later name a program's blocks after it (offset 8 of the MCB).
+void DosMemory::SetOwner(uint16_t block, uint16_t owner, const char* name) {
+  uint16_t segment = static_cast<uint16_t>(block - 1);
+  machine_.WriteWord(segment, 1, owner);
+  char text[8] = {};
+  for (size_t i = 0; i < sizeof text && name[i] != '\0'; ++i) text[i] = name[i];
+  machine_.WriteBlock(segment, 8, text, sizeof text);
+}
+
+}  // namespace testbed

@@ -1,0 +1,50 @@
+// The 16-bit cross-check program: runs the shared case tables in the real
+// target and writes one result line per case to standard output.
+#include "cases/case_runner.h"
+#include "platform/cpu.h"
+#include "platform/exit_chain.h"
+#include "platform/int_call.h"
+
+// Read by the INT 21h handler in fake_clock.S.
+extern "C" {
+constinit FarPtr GuestPreviousDos = {0, 0};
+constinit uint16_t FakeTimeCX = TestClock.TimeCX;
+constinit uint16_t FakeTimeDX = TestClock.TimeDX;
+constinit uint16_t FakeDateCX = TestClock.DateCX;
+constinit uint16_t FakeDateDX = TestClock.DateDX;
+constinit uint8_t FakeDateAL = TestClock.DateAL;
+void FakeClockHook();
+}
+
+namespace {
+
+constexpr FarPtr DosVector = {0x21 * 4, 0};
+constinit uint8_t Scratch[ScratchSize] = {};
+
+uint16_t Near(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
+
+void SetDosVector(FarPtr handler) {
+  const uint16_t flags = SaveFlagsAndDisableInterrupts();
+  PokeWord(DosVector, handler.Offset);
+  PokeWord(FarAdvance(DosVector, 2), handler.Segment);
+  RestoreFlags(flags);
+}
+
+void WriteToStandardOutput(const char* chars, uint16_t count) {
+  RegisterFrame regs = ServiceFrame(0x4000);
+  regs.BX = 1;
+  regs.CX = count;
+  regs.DS = OwnSegment();
+  regs.DX = Near(chars);
+  DosCall(regs);
+}
+
+}  // namespace
+
+extern "C" [[noreturn]] void ProgramMain() {
+  GuestPreviousDos = PeekFarPtr(DosVector);
+  SetDosVector(MakeFarPtr(OwnSegment(), Near(reinterpret_cast<const void*>(&FakeClockHook))));
+  WriteCaseResults(WriteToStandardOutput, MakeFarPtr(OwnSegment(), Near(Scratch)));
+  SetDosVector(GuestPreviousDos);
+  Halt(0);
+}

@@ -1,0 +1,32 @@
+// Standard output for guest programs.
+#include "guest_output.h"
+
+#include "platform/cpu.h"
+#include "platform/int_call.h"
+
+void Write(const char* text) {
+  uint16_t length = 0;
+  while (text[length] != '\0') ++length;
+  RegisterFrame regs = ServiceFrame(0x4000);
+  regs.BX = 1;
+  regs.CX = length;
+  regs.DS = OwnSegment();
+  regs.DX = NearAddress(text);
+  DosCall(regs);
+}
+
+void WriteHex(uint16_t value) {
+  char text[5] = {};
+  for (int i = 0; i < 4; ++i) {
+    uint8_t digit = static_cast<uint8_t>((value >> (12 - 4 * i)) & 0xF);
+    text[i] = static_cast<char>(digit < 10 ? '0' + digit : 'A' + digit - 10);
+  }
+  Write(text);
+}
+
+void Report(const char* name, const RegisterFrame& regs) {
+  Write(name);
+  Write(CallFailed(regs) ? " cf=1 ax=" : " cf=0 ax=");
+  WriteHex(regs.AX);
+  Write("\r\n");
+}

@@ -1,0 +1,12 @@
+// Standard output for guest programs: text and hexadecimal words through DOS.
+#pragma once
+#include <stdint.h>
+
+#include "capture/register_frame.h"
+
+void Write(const char* text);
+void WriteHex(uint16_t value);
+// One line per call: "<name> cf=<0|1> ax=<hex>".
+void Report(const char* name, const RegisterFrame& regs);
+
+inline uint16_t NearAddress(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }

@@ -1,0 +1,249 @@
+// DOS services as programs use them: running a child, memory blocks, file
+// attributes and a full disk, FCBs, Ctrl-C.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "testbed/testbed.h"
+
+namespace testbed {
+namespace {
+
+std::string HostFile(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// Puts a NUL-terminated text at an offset of the scratch area.
+FarPtr Text(Testbed& machine, uint16_t offset, const std::string& text) {
+  FarPtr at = FarAdvance(machine.Scratch(), offset);
+  machine.WriteBlock(at, text + '\0');
+  return at;
+}
+
+RegisterFrame Dos(Testbed& machine, uint16_t ax, FarPtr data = FarPtr{0, 0}) {
+  RegisterFrame regs{};
+  regs.AX = ax;
+  regs.DS = data.Segment;
+  regs.DX = data.Offset;
+  EXPECT_EQ(machine.Interrupt(0x21, regs).End, Ending::Returned);
+  return regs;
+}
+
+uint16_t LargestFreeBlock(Testbed& machine) {
+  RegisterFrame regs{};
+  regs.AX = 0x4800;
+  regs.BX = 0xFFFF;
+  machine.Interrupt(0x21, regs);
+  EXPECT_EQ(regs.AX, 0x0008);
+  return regs.BX;
+}
+
+RegisterFrame Execute(Testbed& machine, const std::string& program) {
+  FarPtr path = Text(machine, 0x000, program);
+  FarPtr block = FarAdvance(machine.Scratch(), 0x80);
+  FarPtr tail = FarAdvance(machine.Scratch(), 0x100);
+  FarPtr fcb = FarAdvance(machine.Scratch(), 0x120);
+  machine.WriteBlock(tail, std::string("\x00\r", 2));
+  machine.WriteBlock(fcb, std::string(1, '\0') + std::string(11, ' ') + std::string(4, '\0'));
+  machine.WriteWord(block, 0);
+  machine.WriteWord(FarAdvance(block, 2), tail.Offset);
+  machine.WriteWord(FarAdvance(block, 4), tail.Segment);
+  for (uint16_t at : {6, 10}) {
+    machine.WriteWord(FarAdvance(block, at), fcb.Offset);
+    machine.WriteWord(FarAdvance(block, static_cast<uint16_t>(at + 2)), fcb.Segment);
+  }
+  RegisterFrame regs{};
+  regs.AX = 0x4B00;
+  regs.DS = path.Segment;
+  regs.DX = path.Offset;
+  regs.ES = block.Segment;
+  regs.BX = block.Offset;
+  EXPECT_EQ(machine.Interrupt(0x21, regs).End, Ending::Returned);
+  return regs;
+}
+
+TEST(DosServices, ExecRunsAChildAndReturnsToItsParent) {
+  Testbed machine;
+  machine.WriteFile("C:\\FILETEST.COM", HostFile(FILE_SERVICES_COM));
+  uint16_t largest = LargestFreeBlock(machine);
+
+  RegisterFrame exec = Execute(machine, "C:\\FILETEST.COM");
+  EXPECT_EQ(exec.Flags & CarryFlag, 0);
+  EXPECT_NE(machine.ScreenText().find("open missing cf=1 ax=0002"), std::string::npos);
+  EXPECT_EQ(Dos(machine, 0x4D00).AX, 0x0000);  // normal end, code 0
+  EXPECT_EQ(machine.CurrentPsp(), machine.ForegroundPsp());
+  EXPECT_EQ(machine.InDos(), 0);
+  EXPECT_EQ(LargestFreeBlock(machine), largest);  // the child's memory is free again
+
+  RegisterFrame missing = Execute(machine, "C:\\NONE.COM");
+  EXPECT_EQ(missing.Flags & CarryFlag, CarryFlag);
+  EXPECT_EQ(missing.AX, 0x0002);
+}
+
+TEST(DosServices, ExecOfATsrKeepsItsMemoryAndReportsTheResidentEnd) {
+  Testbed machine;
+  machine.WriteFile("C:\\GUESTTSR.COM", HostFile(GUEST_TSR_COM));
+  uint16_t largest = LargestFreeBlock(machine);
+  RegisterFrame exec = Execute(machine, "C:\\GUESTTSR.COM");
+  EXPECT_EQ(exec.Flags & CarryFlag, 0);
+  EXPECT_EQ(Dos(machine, 0x4D00).AX, 0x0300);
+  EXPECT_LT(LargestFreeBlock(machine), largest);
+  EXPECT_EQ(Dos(machine, 0xE700).AX, 0x4B4F);  // the resident hook answers
+}
+
+TEST(DosServices, MemoryBlocksAreAllocatedResizedAndFreed) {
+  Testbed machine;
+  RegisterFrame alloc{};
+  alloc.AX = 0x4800;
+  alloc.BX = 0x100;
+  machine.Interrupt(0x21, alloc);
+  ASSERT_EQ(alloc.Flags & CarryFlag, 0);
+  uint16_t block = alloc.AX;
+  EXPECT_EQ(machine.ReadWord(MakeFarPtr(static_cast<uint16_t>(block - 1), 1)), machine.ForegroundPsp());
+
+  RegisterFrame second{};
+  second.AX = 0x4800;
+  second.BX = 0x10;
+  machine.Interrupt(0x21, second);
+  RegisterFrame grow{};
+  grow.AX = 0x4A00;
+  grow.ES = block;
+  grow.BX = 0x200;
+  machine.Interrupt(0x21, grow);  // the block after it is taken
+  EXPECT_EQ(grow.Flags & CarryFlag, CarryFlag);
+  EXPECT_EQ(grow.AX, 0x0008);
+  EXPECT_EQ(grow.BX, 0x100);
+
+  RegisterFrame shrink{};
+  shrink.AX = 0x4A00;
+  shrink.ES = block;
+  shrink.BX = 0x80;
+  machine.Interrupt(0x21, shrink);
+  EXPECT_EQ(shrink.Flags & CarryFlag, 0);
+
+  RegisterFrame free{};
+  free.AX = 0x4900;
+  free.ES = block;
+  machine.Interrupt(0x21, free);
+  EXPECT_EQ(free.Flags & CarryFlag, 0);
+  RegisterFrame bad{};
+  bad.AX = 0x4900;
+  bad.ES = static_cast<uint16_t>(block + 1);
+  machine.Interrupt(0x21, bad);
+  EXPECT_EQ(bad.Flags & CarryFlag, CarryFlag);
+  EXPECT_EQ(bad.AX, 0x0009);
+}
+
+TEST(DosServices, ReadOnlyFilesRefuseWritingAndAFullDiskTakesNothing) {
+  Testbed machine;
+  machine.WriteFile("C:\\LOCKED.TXT", "old", AttrReadOnly);
+  FarPtr locked = Text(machine, 0, "C:\\LOCKED.TXT");
+  RegisterFrame write = Dos(machine, 0x3D01, locked);
+  EXPECT_EQ(write.Flags & CarryFlag, CarryFlag);
+  EXPECT_EQ(write.AX, 0x0005);
+  RegisterFrame create = Dos(machine, 0x3C00, locked);
+  EXPECT_EQ(create.AX, 0x0005);
+  RegisterFrame remove = Dos(machine, 0x4100, locked);
+  EXPECT_EQ(remove.AX, 0x0005);
+  RegisterFrame read = Dos(machine, 0x3D00, locked);
+  EXPECT_EQ(read.Flags & CarryFlag, 0);
+  RegisterFrame attributes = Dos(machine, 0x4300, locked);
+  EXPECT_EQ(attributes.CX, AttrReadOnly);
+  EXPECT_EQ(machine.ReadFile("LOCKED.TXT"), "old");
+
+  machine.SetDiskFull(true);
+  RegisterFrame full = Dos(machine, 0x3C00, Text(machine, 0, "C:\\NEW.TXT"));
+  ASSERT_EQ(full.Flags & CarryFlag, 0);
+  FarPtr data = Text(machine, 0x40, "data");
+  RegisterFrame put{};
+  put.AX = 0x4000;
+  put.BX = full.AX;
+  put.CX = 4;
+  put.DS = data.Segment;
+  put.DX = data.Offset;
+  machine.Interrupt(0x21, put);
+  EXPECT_EQ(put.Flags & CarryFlag, 0);
+  EXPECT_EQ(put.AX, 0);
+  RegisterFrame space{};
+  space.AX = 0x3600;
+  machine.Interrupt(0x21, space);
+  EXPECT_EQ(space.BX, 0);
+  EXPECT_EQ(machine.ReadFile("NEW.TXT"), "");
+}
+
+TEST(DosServices, FcbsCreateWriteReadRenameFindAndDelete) {
+  Testbed machine;
+  FarPtr fcb = FarAdvance(machine.Scratch(), 0x100);
+  FarPtr dta = FarAdvance(machine.Scratch(), 0x200);
+  RegisterFrame parse{};
+  parse.AX = 0x2901;
+  FarPtr name = Text(machine, 0, " records.dat");
+  parse.DS = name.Segment;
+  parse.SI = name.Offset;
+  parse.ES = fcb.Segment;
+  parse.DI = fcb.Offset;
+  machine.Interrupt(0x21, parse);
+  EXPECT_EQ(parse.AL, 0);
+  EXPECT_EQ(machine.ReadBlock(FarAdvance(fcb, 1), 11), "RECORDS DAT");
+
+  machine.WriteBlock(dta, std::string(128, 'r'));
+  Dos(machine, 0x1A00, dta);
+  EXPECT_EQ(Dos(machine, 0x1600, fcb).AL, 0x00);
+  EXPECT_EQ(Dos(machine, 0x1500, fcb).AL, 0x00);
+  EXPECT_EQ(Dos(machine, 0x1500, fcb).AL, 0x00);
+  EXPECT_EQ(Dos(machine, 0x1000, fcb).AL, 0x00);
+  EXPECT_EQ(machine.ReadFile("RECORDS.DAT"), std::string(256, 'r'));
+
+  EXPECT_EQ(Dos(machine, 0x0F00, fcb).AL, 0x00);
+  EXPECT_EQ(machine.ReadDword(FarAdvance(fcb, 0x10)), 256u);
+  machine.WriteBlock(dta, std::string(128, '-'));
+  machine.WriteDword(FarAdvance(fcb, 0x21), 1);
+  EXPECT_EQ(Dos(machine, 0x2100, fcb).AL, 0x00);
+  EXPECT_EQ(machine.ReadBlock(dta, 128), std::string(128, 'r'));
+  machine.WriteDword(FarAdvance(fcb, 0x21), 2);
+  EXPECT_EQ(Dos(machine, 0x2100, fcb).AL, 0x01);  // past the end
+  EXPECT_EQ(Dos(machine, 0x1000, fcb).AL, 0x00);
+
+  machine.WriteBlock(FarAdvance(fcb, 0x11), "LOG?????TXT");
+  EXPECT_EQ(Dos(machine, 0x1700, fcb).AL, 0x00);
+  EXPECT_TRUE(machine.ReadFile("LOGORDS.TXT").has_value());
+
+  machine.WriteBlock(FarAdvance(fcb, 1), "????????TXT");
+  EXPECT_EQ(Dos(machine, 0x1100, fcb).AL, 0x00);
+  EXPECT_EQ(machine.ReadBlock(FarAdvance(dta, 1), 11), "LOGORDS TXT");
+  EXPECT_EQ(Dos(machine, 0x1200, fcb).AL, 0xFF);
+  EXPECT_EQ(Dos(machine, 0x1300, fcb).AL, 0x00);
+  EXPECT_FALSE(machine.ReadFile("LOGORDS.TXT").has_value());
+  EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front();
+}
+
+TEST(DosServices, ControlCEndsTheProgramUnlessItsHandlerReturns) {
+  Testbed machine;
+  machine.TypeKey(0x2E, 0x03);
+  RunResult ended = [&] {
+    RegisterFrame read{};
+    read.AX = 0x0100;
+    return machine.Interrupt(0x21, read);
+  }();
+  EXPECT_EQ(ended.End, Ending::Exited);
+  EXPECT_EQ(ended.Type, EndType::ControlC);
+  EXPECT_EQ(machine.InDos(), 0);
+
+  int breaks = 0;
+  machine.HookInterrupt(0x23, [&](Registers&) {
+    ++breaks;
+    return HookAction::Return;
+  });
+  machine.TypeKey(0x2E, 0x03);
+  machine.TypeKey(0x1E, 'a');
+  RegisterFrame again{};
+  again.AX = 0x0100;
+  ASSERT_EQ(machine.Interrupt(0x21, again).End, Ending::Returned);
+  EXPECT_EQ(breaks, 1);
+  EXPECT_EQ(again.AL, 'a');
+}
+
+}  // namespace
+}  // namespace testbed
