@@ -1,9 +1,9 @@
 // The 16-bit cross-check program: runs the shared case tables in the real
 // target and writes one result line per case to standard output.
 #include "cases/case_runner.h"
+#include "installer/console.h"
 #include "platform/cpu.h"
 #include "platform/exit_chain.h"
-#include "platform/int_call.h"
 
 // Read by the INT 21h handler in fake_clock.S.
 extern "C" {
@@ -30,21 +30,12 @@ void SetDosVector(FarPtr handler) {
   RestoreFlags(flags);
 }
 
-void WriteToStandardOutput(const char* chars, uint16_t count) {
-  RegisterFrame regs = ServiceFrame(0x4000);
-  regs.BX = 1;
-  regs.CX = count;
-  regs.DS = OwnSegment();
-  regs.DX = Near(chars);
-  DosCall(regs);
-}
-
 }  // namespace
 
 extern "C" [[noreturn]] void ProgramMain() {
   GuestPreviousDos = PeekFarPtr(DosVector);
   SetDosVector(MakeFarPtr(OwnSegment(), Near(reinterpret_cast<const void*>(&FakeClockHook))));
-  WriteCaseResults(WriteToStandardOutput, MakeFarPtr(OwnSegment(), Near(Scratch)));
+  WriteCaseResults(WriteText, MakeFarPtr(OwnSegment(), Near(Scratch)));
   SetDosVector(GuestPreviousDos);
   Halt(0);
 }

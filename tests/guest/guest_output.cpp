@@ -1,18 +1,13 @@
 // Standard output for guest programs.
 #include "guest_output.h"
 
-#include "platform/cpu.h"
+#include "installer/console.h"
 #include "platform/int_call.h"
 
 void Write(const char* text) {
   uint16_t length = 0;
   while (text[length] != '\0') ++length;
-  RegisterFrame regs = ServiceFrame(0x4000);
-  regs.BX = 1;
-  regs.CX = length;
-  regs.DS = OwnSegment();
-  regs.DX = NearAddress(text);
-  DosCall(regs);
+  WriteText(text, length);
 }
 
 void WriteHex(uint16_t value) {
