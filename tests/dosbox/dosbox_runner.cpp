@@ -81,7 +81,7 @@ RunResult RunHeadless(const RunRequest& request) {
   const Clock::time_point deadline = start + request.TimeLimit;
   Session session(request);
   LogFile log(session.LogPath());
-  ChildProcess dosBox(session.DosBoxSpec({"SDL_VIDEODRIVER=dummy"}, log.Fd()));
+  ChildProcess dosBox(session.DosBoxLaunch({"SDL_VIDEODRIVER=dummy"}, log.Fd()));
   return Finish(session, dosBox, start, deadline, RunResult{});
 }
 
@@ -102,7 +102,7 @@ RunResult RunWithWindow(const RunRequest& request, const std::vector<InputStep>&
   Session session(request);
   VirtualDisplay display(deadline);
   LogFile log(session.LogPath());
-  ChildProcess dosBox(session.DosBoxSpec({display.EnvironmentEntry(), "SDL_VIDEODRIVER=x11"}, log.Fd()));
+  ChildProcess dosBox(session.DosBoxLaunch({display.EnvironmentEntry(), "SDL_VIDEODRIVER=x11"}, log.Fd()));
 
   RunResult result;
   std::string window;

@@ -92,10 +92,10 @@ void Session::WriteConfiguration() const {
 // the user's, and this keeps it from their key mapper file too. SDL probes
 // ALSA even with sound off and fills the log with its errors on a machine
 // without a sound card, unless its audio driver is the dummy one.
-ProcessSpec Session::DosBoxSpec(std::vector<std::string> environment, int logFd) const {
+ProcessLaunch Session::DosBoxLaunch(std::vector<std::string> environment, int logFd) const {
   environment.push_back("HOME=" + folder_.Path().string());
   environment.push_back("SDL_AUDIODRIVER=dummy");
-  return ProcessSpec{
+  return ProcessLaunch{
       .Argv = {"dosbox", "-conf", (folder_.Path() / "dosbox.conf").string(), "-noconsole"},
       .Environment = std::move(environment),
       .OutputFd = logFd};

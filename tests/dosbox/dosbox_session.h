@@ -18,7 +18,7 @@ class Session {
 
   // How to start DOSBox on this session, with `environment` added
   // (its stdout and stderr go to `logFd`).
-  ProcessSpec DosBoxSpec(std::vector<std::string> environment, int logFd) const;
+  ProcessLaunch DosBoxLaunch(std::vector<std::string> environment, int logFd) const;
   std::filesystem::path LogPath() const { return folder_.Path() / "dosbox.log"; }
   std::filesystem::path ScratchPath(const std::string& name) const { return folder_.Path() / name; }
 

@@ -41,11 +41,11 @@ std::vector<char*> PointersTo(std::vector<std::string>& strings) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const ProcessSpec& spec) {
+ChildProcess::ChildProcess(const ProcessLaunch& launch) {
   // Everything the child needs is prepared before fork: after it, only
   // async-signal-safe calls are made.
-  std::vector<std::string> argv = spec.Argv;
-  std::vector<std::string> environment = MergedEnvironment(spec.Environment);
+  std::vector<std::string> argv = launch.Argv;
+  std::vector<std::string> environment = MergedEnvironment(launch.Environment);
   std::vector<char*> argvPointers = PointersTo(argv);
   std::vector<char*> environmentPointers = PointersTo(environment);
   const int nullFd = open("/dev/null", O_RDWR | O_CLOEXEC);
@@ -54,12 +54,12 @@ ChildProcess::ChildProcess(const ProcessSpec& spec) {
   pid_ = fork();
   if (pid_ == 0) {
     setpgid(0, 0);
-    const int outputFd = spec.OutputFd >= 0 ? spec.OutputFd : nullFd;
+    const int outputFd = launch.OutputFd >= 0 ? launch.OutputFd : nullFd;
     dup2(nullFd, STDIN_FILENO);
     dup2(outputFd, STDOUT_FILENO);
     dup2(outputFd, STDERR_FILENO);
-    if (spec.PassedFd == 3) fcntl(3, F_SETFD, 0);  // dup2 onto itself would keep close-on-exec
-    else if (spec.PassedFd >= 0) dup2(spec.PassedFd, 3);
+    if (launch.PassedFd == 3) fcntl(3, F_SETFD, 0);  // dup2 onto itself would keep close-on-exec
+    else if (launch.PassedFd >= 0) dup2(launch.PassedFd, 3);
     execvpe(argvPointers[0], argvPointers.data(), environmentPointers.data());
     _exit(127);
   }

@@ -11,7 +11,7 @@ namespace dosbox {
 
 using Clock = std::chrono::steady_clock;
 
-struct ProcessSpec {
+struct ProcessLaunch {
   std::vector<std::string> Argv;
   // NAME=value entries that replace or extend this process's environment.
   std::vector<std::string> Environment;
@@ -23,7 +23,7 @@ struct ProcessSpec {
 
 class ChildProcess {
  public:
-  explicit ChildProcess(const ProcessSpec& spec);
+  explicit ChildProcess(const ProcessLaunch& launch);
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

@@ -47,7 +47,7 @@ VirtualDisplay::VirtualDisplay(Clock::time_point deadline) {
   if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   // -displayfd: Xvfb picks a display nobody uses and tells its number, so
   // runs in parallel never meet.
-  server_.emplace(ProcessSpec{
+  server_.emplace(ProcessLaunch{
       .Argv = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
       .Environment = {},
       .OutputFd = -1,
