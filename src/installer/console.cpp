@@ -12,7 +12,7 @@ InstallerCode void WriteText(const char* text, uint16_t length) {
   regs.BX = StandardOutput;
   regs.CX = length;
   regs.DS = OwnSegment();
-  regs.DX = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(text));
+  regs.DX = NearOffset(text);
   DosCall(regs);
 }
 

@@ -35,6 +35,10 @@ void EnableInterrupts();
 #endif
 
 #ifdef VUZ_TARGET_DOS
+// The offset of our own code or data in the program's segment, for the
+// DS:DX, ES:BX ... pointers that DOS services take.
+inline uint16_t NearOffset(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
+
 // The program's own segment (tiny model: CS = DS = ES = SS).
 inline uint16_t OwnSegment() {
   uint16_t segment;

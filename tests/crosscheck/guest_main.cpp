@@ -21,8 +21,6 @@ namespace {
 constexpr FarPtr DosVector = {0x21 * 4, 0};
 constinit uint8_t Scratch[ScratchSize] = {};
 
-uint16_t Near(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
-
 void SetDosVector(FarPtr handler) {
   const uint16_t flags = SaveFlagsAndDisableInterrupts();
   PokeWord(DosVector, handler.Offset);
@@ -34,8 +32,8 @@ void SetDosVector(FarPtr handler) {
 
 extern "C" [[noreturn]] void ProgramMain() {
   GuestPreviousDos = PeekFarPtr(DosVector);
-  SetDosVector(MakeFarPtr(OwnSegment(), Near(reinterpret_cast<const void*>(&FakeClockHook))));
-  WriteCaseResults(WriteText, MakeFarPtr(OwnSegment(), Near(Scratch)));
+  SetDosVector(MakeFarPtr(OwnSegment(), NearOffset(reinterpret_cast<const void*>(&FakeClockHook))));
+  WriteCaseResults(WriteText, MakeFarPtr(OwnSegment(), NearOffset(Scratch)));
   SetDosVector(GuestPreviousDos);
   Halt(0);
 }

@@ -18,7 +18,7 @@ void WriteKeyFile(uint8_t key) {
   static constexpr char FileName[] = "KEY.TXT";
   RegisterFrame create = ServiceFrame(0x3C00);
   create.DS = OwnSegment();
-  create.DX = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(FileName));
+  create.DX = NearOffset(FileName);
   DosCall(create);
   if (CallFailed(create)) return;
 
@@ -26,7 +26,7 @@ void WriteKeyFile(uint8_t key) {
   write.BX = create.AX;
   write.CX = 1;
   write.DS = OwnSegment();
-  write.DX = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&key));
+  write.DX = NearOffset(&key);
   DosCall(write);
 
   RegisterFrame close = ServiceFrame(0x3E00);

@@ -27,11 +27,11 @@ RegisterFrame Call(uint16_t ax) {
 
 extern "C" [[noreturn]] void ProgramMain() {
   RegisterFrame regs = Call(0x1A00);
-  regs.DX = NearAddress(Dta);
+  regs.DX = NearOffset(Dta);
   DosCall(regs);
 
   regs = Call(0x3C00);
-  regs.DX = NearAddress(FilePath);
+  regs.DX = NearOffset(FilePath);
   DosCall(regs);
   Report("create", regs);
   uint16_t handle = regs.AX;
@@ -39,7 +39,7 @@ extern "C" [[noreturn]] void ProgramMain() {
   regs = Call(0x4000);
   regs.BX = handle;
   regs.CX = sizeof Text - 1;
-  regs.DX = NearAddress(Text);
+  regs.DX = NearOffset(Text);
   DosCall(regs);
   Report("write", regs);
 
@@ -52,7 +52,7 @@ extern "C" [[noreturn]] void ProgramMain() {
   regs = Call(0x3F00);
   regs.BX = handle;
   regs.CX = 7;
-  regs.DX = NearAddress(Buffer);
+  regs.DX = NearOffset(Buffer);
   DosCall(regs);
   Report("read", regs);
   Write(Buffer);
@@ -69,7 +69,7 @@ extern "C" [[noreturn]] void ProgramMain() {
   Report("close again", regs);
 
   regs = Call(0x4E00);
-  regs.DX = NearAddress(Pattern);
+  regs.DX = NearOffset(Pattern);
   DosCall(regs);
   Report("find", regs);
   Write(reinterpret_cast<const char*>(Dta + 0x1E));
@@ -82,7 +82,7 @@ extern "C" [[noreturn]] void ProgramMain() {
   Report("find next", regs);
 
   regs = Call(0x3D00);
-  regs.DX = NearAddress(MissingPath);
+  regs.DX = NearOffset(MissingPath);
   DosCall(regs);
   Report("open missing", regs);
 

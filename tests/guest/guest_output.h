@@ -8,5 +8,3 @@ void Write(const char* text);
 void WriteHex(uint16_t value);
 // One line per call: "<name> cf=<0|1> ax=<hex>".
 void Report(const char* name, const RegisterFrame& regs);
-
-inline uint16_t NearAddress(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }

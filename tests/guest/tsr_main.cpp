@@ -20,11 +20,11 @@ extern "C" [[noreturn]] InstallerCode void ProgramMain() {
 
   regs = ServiceFrame(0x2521);
   regs.DS = OwnSegment();
-  regs.DX = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&GuestDosHook));
+  regs.DX = NearOffset(reinterpret_cast<const void*>(&GuestDosHook));
   DosCall(regs);
 
   regs = ServiceFrame(0x3100);
-  regs.DX = static_cast<uint16_t>((reinterpret_cast<uintptr_t>(_resident_end) + 15) / 16);
+  regs.DX = static_cast<uint16_t>((NearOffset(_resident_end) + 15) / 16);
   DosCall(regs);
   Halt(1);
 }
