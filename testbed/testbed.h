@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "capture/register_frame.h"
+#include "platform/register_frame.h"
 #include "platform/far_memory.h"
 #include "testbed/bios.h"
 #include "testbed/dos_kernel.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "capture/register_frame.h"
+#include "platform/register_frame.h"
 #include "decode/counted_text.h"
 
 // "[RHSVDA]", a blank for each clear bit 0 to 5.

@@ -1,17 +1,8 @@
 # IntCall(intNo /* AL */, RegisterFrame* regs /* DX */): a software interrupt
 # through the vector table, with every register taken from and returned into
-# a RegisterFrame. Frame offsets: see capture/register_frame.h.
+# a RegisterFrame. Frame offsets: see platform/register_frame.h.
         .code16
-        .set FrameBP, 0
-        .set FrameES, 2
-        .set FrameDS, 4
-        .set FrameDI, 6
-        .set FrameSI, 8
-        .set FrameDX, 10
-        .set FrameCX, 12
-        .set FrameBX, 14
-        .set FrameAX, 16
-        .set FrameFlags, 22
+#include "platform/frame_offsets.h"
 
         .section .text.IntCall, "ax"
         .globl IntCall
@@ -36,7 +27,7 @@ IntCall:
         # had it), the frame's low byte (CF, ZF, ...), as INT would push it.
         pushfw
         popw    %ax
-        movb    FrameFlags(%si), %al
+        movb    FRAME_FLAGS(%si), %al
         pushw   %ax                     # flags   } what INT leaves on the stack
         pushw   %cs                     # CS      }
         pushw   $.Lreturned             # IP      }
@@ -46,15 +37,15 @@ IntCall:
         popfw                           # status flags as the frame gives them
         cli                             # INT enters the handler with IF clear
 
-        movw    FrameAX(%si), %ax
-        movw    FrameBX(%si), %bx
-        movw    FrameCX(%si), %cx
-        movw    FrameDX(%si), %dx
-        movw    FrameDI(%si), %di
-        movw    FrameBP(%si), %bp
-        movw    FrameES(%si), %es
-        pushw   FrameDS(%si)
-        movw    FrameSI(%si), %si
+        movw    FRAME_AX(%si), %ax
+        movw    FRAME_BX(%si), %bx
+        movw    FRAME_CX(%si), %cx
+        movw    FRAME_DX(%si), %dx
+        movw    FRAME_DI(%si), %di
+        movw    FRAME_BP(%si), %bp
+        movw    FRAME_ES(%si), %es
+        pushw   FRAME_DS(%si)
+        movw    FRAME_SI(%si), %si
         popw    %ds
         lretw                           # enter the handler
 
@@ -67,16 +58,16 @@ IntCall:
         pushw   %cs                     # tiny model: our data segment is CS
         popw    %ds
         movw    8(%bp), %si             # the frame pointer pushed on entry
-        movw    %ax, FrameAX(%si)
-        movw    %bx, FrameBX(%si)
-        movw    %cx, FrameCX(%si)
-        movw    %dx, FrameDX(%si)
-        movw    %di, FrameDI(%si)
-        movw    %es, FrameES(%si)
-        popw    FrameSI(%si)
-        popw    FrameBP(%si)
-        popw    FrameDS(%si)
-        popw    FrameFlags(%si)
+        movw    %ax, FRAME_AX(%si)
+        movw    %bx, FRAME_BX(%si)
+        movw    %cx, FRAME_CX(%si)
+        movw    %dx, FRAME_DX(%si)
+        movw    %di, FRAME_DI(%si)
+        movw    %es, FRAME_ES(%si)
+        popw    FRAME_SI(%si)
+        popw    FRAME_BP(%si)
+        popw    FRAME_DS(%si)
+        popw    FRAME_FLAGS(%si)
         addw    $2, %sp                 # drop the frame pointer
         popfw                           # caller's flags and interrupt state
         popw    %es

@@ -2,7 +2,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "capture/register_frame.h"
+#include "platform/register_frame.h"
 
 // Calls interrupt `intNo` through its vector as the INT instruction would:
 // loads AX..DI, BP, DS, ES and the low byte of Flags (CF preset by the caller

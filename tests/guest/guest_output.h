@@ -2,7 +2,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "capture/register_frame.h"
+#include "platform/register_frame.h"
 
 void Write(const char* text);
 void WriteHex(uint16_t value);

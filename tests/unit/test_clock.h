@@ -3,6 +3,6 @@
 #pragma once
 #include <stdint.h>
 
-#include "capture/register_frame.h"
+#include "platform/register_frame.h"
 
 void AnswerTestClock(uint8_t intNo, RegisterFrame& regs);

@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "capture/register_frame.h"
+#include "platform/register_frame.h"
 
 constexpr uint32_t HostMemorySize = 0x100000;
 
