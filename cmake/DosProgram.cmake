@@ -13,6 +13,8 @@ set(VUZ_SIZE_REPORT ${PROJECT_SOURCE_DIR}/cmake/report-size.sh)
 set(VUZ_DOS_PLATFORM_SOURCES
   ${PROJECT_SOURCE_DIR}/src/platform/startup.S
   ${PROJECT_SOURCE_DIR}/src/platform/int_call.S
+  ${PROJECT_SOURCE_DIR}/src/platform/interrupt_entry.S
+  ${PROJECT_SOURCE_DIR}/src/platform/dos_services.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/exit_chain.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/memory_builtins.cpp)
 

@@ -23,6 +23,7 @@ inline uint16_t SaveFlagsAndDisableInterrupts() {
 inline void RestoreFlags(uint16_t flags) { asm volatile("pushw %0\n\tpopfw" ::"r"(flags) : "memory", "cc"); }
 
 inline void EnableInterrupts() { asm volatile("sti" ::: "memory"); }
+inline void DisableInterrupts() { asm volatile("cli" ::: "memory"); }
 
 #else
 
@@ -31,6 +32,7 @@ void OutByte(uint16_t port, uint8_t value);
 uint16_t SaveFlagsAndDisableInterrupts();
 void RestoreFlags(uint16_t flags);
 void EnableInterrupts();
+void DisableInterrupts();
 
 #endif
 
@@ -48,3 +50,15 @@ inline uint16_t OwnSegment() {
 #else
 uint16_t OwnSegment();
 #endif
+
+// Interrupts disabled for the life of the guard, then as they were.
+class InterruptsOff {
+ public:
+  InterruptsOff() : flags_(SaveFlagsAndDisableInterrupts()) {}
+  ~InterruptsOff() { RestoreFlags(flags_); }
+  InterruptsOff(const InterruptsOff&) = delete;
+  InterruptsOff& operator=(const InterruptsOff&) = delete;
+
+ private:
+  uint16_t flags_;
+};

@@ -1,39 +1,48 @@
-# IntCall(intNo /* AL */, RegisterFrame* regs /* DX */): a software interrupt
-# through the vector table, with every register taken from and returned into
-# a RegisterFrame. Frame offsets: see platform/register_frame.h.
+# IntCall and CallFarHandler: a software interrupt with every register taken
+# from and returned into a RegisterFrame (see int_call.h for the contract).
         .code16
 #include "platform/frame_offsets.h"
 
         .section .text.IntCall, "ax"
         .globl IntCall
         .type IntCall, @function
+# IntCall(intNo /* AL */, RegisterFrame* regs /* EDX */)
 IntCall:
+        pushw   %ds
+        xorw    %cx, %cx
+        movw    %cx, %ds
+        movzbl  %al, %ecx
+        movl    (,%ecx,4), %eax         # the vector, read in one access
+        popw    %ds
+        # falls into CallFarHandler
+        .size IntCall, . - IntCall
+
+        .globl CallFarHandler
+        .type CallFarHandler, @function
+# CallFarHandler(handler /* EAX: offset, segment << 16 */, RegisterFrame* regs /* EDX */)
+CallFarHandler:
         pushl   %ebp
         pushl   %ebx
         pushl   %esi
         pushl   %edi
         pushw   %ds
         pushw   %es
+        pushw   %fs
+        pushw   %gs
         pushfw                          # caller's flags, put back at the end
         pushw   %dx                     # the frame, found again after the call
-
-        movzbw  %al, %bx                # vector = 0000:(intNo * 4)
-        shlw    $2, %bx
-        xorw    %ax, %ax
-        movw    %ax, %es
         movw    %dx, %si
 
         # Flags image for the handler's IRET: our high byte (IF as the caller
         # had it), the frame's low byte (CF, ZF, ...), as INT would push it.
         pushfw
-        popw    %ax
-        movb    FRAME_FLAGS(%si), %al
-        pushw   %ax                     # flags   } what INT leaves on the stack
+        popw    %cx
+        movb    FRAME_FLAGS(%si), %cl
+        pushw   %cx                     # flags   } what INT leaves on the stack
         pushw   %cs                     # CS      }
         pushw   $.Lreturned             # IP      }
-        pushw   %es:2(%bx)              # handler segment } popped by LRET below
-        pushw   %es:(%bx)               # handler offset  }
-        pushw   %ax
+        pushl   %eax                    # handler: offset, then segment, for LRET
+        pushw   %cx
         popfw                           # status flags as the frame gives them
         cli                             # INT enters the handler with IF clear
 
@@ -67,15 +76,19 @@ IntCall:
         popw    FRAME_SI(%si)
         popw    FRAME_BP(%si)
         popw    FRAME_DS(%si)
-        popw    FRAME_FLAGS(%si)
+        popw    %ax                     # the flags the handler returned:
+        movb    %al, FRAME_FLAGS(%si)   # their low byte only
         addw    $2, %sp                 # drop the frame pointer
         popfw                           # caller's flags and interrupt state
+        popw    %gs
+        popw    %fs
         popw    %es
         popw    %ds
         popl    %edi
         popl    %esi
         popl    %ebx
         popl    %ebp
+        movzwl  %sp, %esp
         cld
         retl
-        .size IntCall, . - IntCall
+        .size CallFarHandler, . - CallFarHandler

@@ -1,20 +1,42 @@
-// Calling DOS and BIOS services: a register frame in, the results back in it.
+// Calling DOS, the BIOS and saved handlers: a register frame in, the results
+// back in it.
 #pragma once
 #include <stdint.h>
 
+#include "platform/cpu.h"
+#include "platform/far_memory.h"
 #include "platform/register_frame.h"
 
-// Calls interrupt `intNo` through its vector as the INT instruction would:
-// loads AX..DI, BP, DS, ES and the low byte of Flags (CF preset by the caller
-// is what a service that does nothing leaves), and stores every register and
-// the whole returned flags word back. IP and CS are not touched.
+// Both calls work as the INT instruction would. They load AX..DI, BP, DS, ES
+// and the low byte of Flags (CF, ZF, SF, AF, PF) from the frame, push a flags
+// word with the caller's interrupt state and enter the handler with
+// interrupts disabled. When the handler returns (IRET, or RETF 2) they store
+// AX..DI, BP, DS, ES and the low byte of the returned flags into the frame;
+// the frame's high flags byte, IP and CS are left alone. The caller's flags,
+// interrupt state included, segment registers and 32-bit registers are as
+// before the call; DF is clear.
+
+// Through the vector table: the handler INT intNo would reach.
 extern "C" void IntCall(uint8_t intNo, RegisterFrame& regs);
 
-// A frame with every register zero and CF set, so that a service that is
-// absent does not read as success.
+#ifdef VUZ_TARGET_DOS
+// The handler at a saved address, never through the vector table, so that a
+// hook calling its predecessor cannot come back into itself.
+extern "C" void CallFarHandler(uint32_t handler, RegisterFrame& regs);
+inline void CallHandler(FarPtr handler, RegisterFrame& regs) {
+  CallFarHandler(handler.Offset | static_cast<uint32_t>(handler.Segment) << 16, regs);
+}
+#else
+void CallHandler(FarPtr handler, RegisterFrame& regs);
+#endif
+
+// A frame for a service call: DS and ES our own segment, every other register
+// zero and CF set, so that a service that is absent does not read as success.
 inline RegisterFrame ServiceFrame(uint16_t ax) {
   RegisterFrame regs{};
   regs.AX = ax;
+  regs.DS = OwnSegment();
+  regs.ES = regs.DS;
   regs.Flags = CarryFlag;
   return regs;
 }

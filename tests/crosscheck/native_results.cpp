@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "cases/case_runner.h"
-#include "platform/host/host_platform.h"
+#include "platform/host/host_machine.h"
 #include "test_clock.h"
 
 int main() {
-  HostInterrupts = AnswerTestClock;
+  Host.Interrupt = AnswerTestClock;
   WriteCaseResults([](const char* chars, uint16_t count) { std::fwrite(chars, 1, count, stdout); },
                    MakeFarPtr(0x2345, 0x0100));
   return 0;

@@ -62,7 +62,7 @@ void RecordAndAnswer(uint8_t intNo, RegisterFrame& regs) {
 }
 
 TEST_F(LogLineTest, AsksDosForTimeAndDateOnlyWhenShown) {
-  HostInterrupts = RecordAndAnswer;
+  Host.Interrupt = RecordAndAnswer;
   const std::pair<uint8_t, std::vector<uint8_t>> cases[] = {
       {0, {}}, {ShowIn | ShowFn, {}}, {ShowTime, {0x2C}}, {ShowDate, {0x2A}}, {ShowTime | ShowDate, {0x2C, 0x2A}}};
   for (const auto& [columns, asked] : cases) {
@@ -83,7 +83,7 @@ void AnswerEarlyClock(uint8_t, RegisterFrame& regs) {
 }
 
 TEST_F(LogLineTest, ClockColumnsPadWithZeroAndShowTheYearModulo100) {
-  HostInterrupts = AnswerEarlyClock;
+  Host.Interrupt = AnswerEarlyClock;
   FixedText<20> out;
   FormatTimeColumn(out);
   AppendChar(out, ' ');

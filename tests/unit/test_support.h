@@ -12,22 +12,23 @@
 
 #include "capture/resident_settings.h"
 #include "decode/counted_text.h"
-#include "platform/host/host_platform.h"
+#include "platform/host/host_machine.h"
 #include "test_clock.h"
 
 inline std::string ToString(const CountedText& text) { return std::string(text.Chars(), text.Length); }
 
-// Settings at their start values and the test clock answering DOS; both put
-// back afterwards.
+// Settings at their start values and the test clock answering DOS on a
+// fresh host machine; both put back afterwards.
 class ResidentTest : public testing::Test {
  protected:
   void SetUp() override {
     ResidentSettings = ResidentSettingsRecord{};
-    HostInterrupts = AnswerTestClock;
+    Host.Reset();
+    Host.Interrupt = AnswerTestClock;
   }
   void TearDown() override {
     ResidentSettings = ResidentSettingsRecord{};
-    HostInterrupts = nullptr;
+    Host.Reset();
   }
 };
 

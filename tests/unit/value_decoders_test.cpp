@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MemoryTable, testing::ValuesIn(MemoryCases));
 
 TEST(MemoryDecoders, LeaveTheCallersMemoryAsItWas) {
   uint8_t before[ScratchSize] = {};
-  uint8_t* memory = HostMemory + 0x23450 + 0x100;
+  uint8_t* memory = Host.Memory + 0x23450 + 0x100;
   for (const MemoryCase& c : MemoryCases) {
     FixedText<255> out;
     RunMemoryCase(c, Scratch, out);
@@ -50,10 +50,10 @@ TEST(MemoryDecoders, LeaveTheCallersMemoryAsItWas) {
 
 // A path at the end of a segment goes on at offset 0 of the same segment.
 TEST(MemoryDecoders, ReadWithinTheSegment) {
-  HostMemory[0x30000 + 0xFFFE] = 'a';
-  HostMemory[0x30000 + 0xFFFF] = 'b';
-  HostMemory[0x30000] = 'c';
-  HostMemory[0x30001] = 0;
+  Host.Memory[0x30000 + 0xFFFE] = 'a';
+  Host.Memory[0x30000 + 0xFFFF] = 'b';
+  Host.Memory[0x30000] = 'c';
+  Host.Memory[0x30001] = 0;
   FixedText<79> out;
   ReadCallerText(out, MakeFarPtr(0x3000, 0xFFFE), 79);
   EXPECT_EQ(ToString(out), "ABC");

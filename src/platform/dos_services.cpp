@@ -1,0 +1,156 @@
+// Typed DOS services over DosCall.
+#include "platform/dos_services.h"
+
+#include "platform/int_call.h"
+#include "platform/own_buffer.h"
+
+namespace {
+
+uint16_t Length(const char* text) {
+  uint16_t length = 0;
+  while (text[length] != '\0') ++length;
+  return length;
+}
+
+// DS:DX = the text, with its NUL.
+void PointAtName(RegisterFrame& regs, const char* name) {
+  const FarPtr at = LendBuffer(name, static_cast<uint16_t>(Length(name) + 1));
+  regs.DS = at.Segment;
+  regs.DX = at.Offset;
+}
+
+DosResult Call(RegisterFrame& regs) {
+  DosCall(regs);
+  return DosResult{!CallFailed(regs), regs.AX};
+}
+
+DosResult CallWithName(uint16_t ax, const char* name, uint16_t cx) {
+  RegisterFrame regs = ServiceFrame(ax);
+  regs.CX = cx;
+  PointAtName(regs, name);
+  return Call(regs);
+}
+
+RegisterFrame Simple(uint16_t ax, uint16_t dx = 0) {
+  RegisterFrame regs = ServiceFrame(ax);
+  regs.DX = dx;
+  DosCall(regs);
+  return regs;
+}
+
+}  // namespace
+
+DosResult DosCreateFile(const char* name, uint16_t attributes) { return CallWithName(0x3C00, name, attributes); }
+
+DosResult DosOpenFile(const char* name, uint8_t mode) { return CallWithName(static_cast<uint16_t>(0x3D00 | mode), name, 0); }
+
+bool DosCloseFile(uint16_t handle) {
+  RegisterFrame regs = ServiceFrame(0x3E00);
+  regs.BX = handle;
+  return Call(regs).Ok;
+}
+
+DosResult DosWriteFile(uint16_t handle, const void* data, uint16_t count) {
+  RegisterFrame regs = ServiceFrame(0x4000);
+  regs.BX = handle;
+  regs.CX = count;
+  const FarPtr at = LendBuffer(data, count);
+  regs.DS = at.Segment;
+  regs.DX = at.Offset;
+  return Call(regs);
+}
+
+bool DosSeekFile(uint16_t handle, SeekOrigin origin, int32_t offset) {
+  RegisterFrame regs = ServiceFrame(static_cast<uint16_t>(0x4200 | static_cast<uint8_t>(origin)));
+  regs.BX = handle;
+  regs.CX = static_cast<uint16_t>(static_cast<uint32_t>(offset) >> 16);
+  regs.DX = static_cast<uint16_t>(offset);
+  return Call(regs).Ok;
+}
+
+DosResult DosGetAttributes(const char* name) {
+  RegisterFrame regs = ServiceFrame(0x4300);
+  PointAtName(regs, name);
+  DosCall(regs);
+  return CallFailed(regs) ? DosResult{false, regs.AX} : DosResult{true, regs.CX};
+}
+
+bool DosSetAttributes(const char* name, uint16_t attributes) { return CallWithName(0x4301, name, attributes).Ok; }
+
+FarPtr DosGetVector(uint8_t intNo) {
+  const RegisterFrame regs = Simple(static_cast<uint16_t>(0x3500 | intNo));
+  return MakeFarPtr(regs.ES, regs.BX);
+}
+
+void DosSetVector(uint8_t intNo, FarPtr handler) {
+  RegisterFrame regs = ServiceFrame(static_cast<uint16_t>(0x2500 | intNo));
+  regs.DS = handler.Segment;
+  regs.DX = handler.Offset;
+  DosCall(regs);
+}
+
+FarPtr DosGetDta() {
+  const RegisterFrame regs = Simple(0x2F00);
+  return MakeFarPtr(regs.ES, regs.BX);
+}
+
+void DosSetDta(FarPtr dta) {
+  RegisterFrame regs = ServiceFrame(0x1A00);
+  regs.DS = dta.Segment;
+  regs.DX = dta.Offset;
+  DosCall(regs);
+}
+
+uint16_t DosGetPsp() { return Simple(0x5100).BX; }
+
+void DosSetPsp(uint16_t psp) {
+  RegisterFrame regs = ServiceFrame(0x5000);
+  regs.BX = psp;
+  DosCall(regs);
+}
+
+uint8_t DosGetBreak() { return Simple(0x3300).DL; }
+
+void DosSetBreak(uint8_t on) { Simple(0x3301, on); }
+
+uint16_t DosVersion() {
+  const RegisterFrame regs = Simple(0x3000);
+  return static_cast<uint16_t>(regs.AL << 8 | regs.AH);
+}
+
+FarPtr DosInDosAddress() {
+  const RegisterFrame regs = Simple(0x3400);
+  return MakeFarPtr(regs.ES, regs.BX);
+}
+
+uint16_t DosExtendedError() {
+  RegisterFrame regs = ServiceFrame(0x5900);
+  DosCall(regs);
+  return regs.AX;
+}
+
+uint8_t DosCurrentDrive() { return Simple(0x1900).AL; }
+
+bool DosCurrentDirectory(uint8_t drive, char* buffer) {
+  constexpr uint16_t Size = 64;
+  RegisterFrame regs = ServiceFrame(0x4700);
+  regs.DL = drive;
+  const FarPtr at = LendBuffer(buffer, Size);
+  regs.DS = at.Segment;
+  regs.SI = at.Offset;
+  DosCall(regs);
+  ReturnBuffer(buffer, at, Size);
+  return !CallFailed(regs);
+}
+
+bool DosDriveAnswers(uint8_t drive) { return Simple(0x3600, drive).AX != 0xFFFF; }
+
+uint8_t DosReadKeyNoEcho() { return Simple(0x0800).AL; }
+
+bool DosFreeMemory(uint16_t segment) {
+  RegisterFrame regs = ServiceFrame(0x4900);
+  regs.ES = segment;
+  return Call(regs).Ok;
+}
+
+void DosKeepProcess(uint16_t paragraphs, uint8_t exitCode) { Simple(static_cast<uint16_t>(0x3100 | exitCode), paragraphs); }

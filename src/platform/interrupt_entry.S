@@ -1,0 +1,138 @@
+# The shared interrupt entry path into C++ (see interrupt_entry.h).
+        .code16
+#include "platform/frame_offsets.h"
+#include "platform/interrupt_entry.h"
+
+# Above the frame copy on the handler's stack, from low to high: GS, FS,
+# EDX, ECX, EAX, the entry point, and the interrupted SP and SS.
+        .set SavedSP, FRAME_SIZE + 18
+
+        .set InterruptFlag, 0x0200
+        .set TrapFlag, 0x0100
+
+        .section .text.InterruptEntry, "ax"
+        .globl InterruptEntry
+        .type InterruptEntry, @function
+# On entry SS:SP -> entry point, IP, CS, flags.
+InterruptEntry:
+        cli
+        pushw   %bp
+        movw    %sp, %bp
+        xchgw   %ax, 2(%bp)             # AX takes the entry point's place, right below IP
+        popw    %bp
+        pushw   %bx
+        pushw   %cx
+        pushw   %dx
+        pushw   %si
+        pushw   %di
+        pushw   %ds
+        pushw   %es
+        pushw   %bp                     # the frame is complete at SS:SP
+        movw    %ax, %bx                # BX: the entry point, kept across the handler
+        pushw   %cs
+        popw    %ds
+        movw    ENTRY_BUSY(%bx), %si
+        cmpb    $0, (%si)
+        jne     .Lbusy
+        movb    $1, (%si)
+
+        movw    %ss, %dx                # DX:SI: the frame on the interrupted stack
+        movw    %sp, %si
+        movw    ENTRY_STACK_TOP(%bx), %di
+        movw    %ds, %ax
+        movw    %ax, %ss
+        movw    %di, %sp
+        pushw   %dx
+        pushw   %si
+        pushw   %bx
+        pushl   %eax                    # the upper halves of EAX, ECX and EDX are
+        pushl   %ecx                    # the interrupted program's; the handler
+        pushl   %edx                    # keeps only EBX, ESI, EDI and EBP
+        pushw   %fs
+        pushw   %gs
+        subw    $FRAME_SIZE, %sp
+        movw    %sp, %di                # copy the frame to ES:DI = our stack
+        pushw   %ss
+        popw    %es
+        movw    %dx, %ds
+        movw    $FRAME_SIZE / 2, %cx
+        cld
+        rep movsw
+        pushw   %ss
+        popw    %ds
+        movzwl  %sp, %esp
+        movzwl  %sp, %eax               # the frame copy: the handler's argument
+        calll   *ENTRY_HANDLER(%bx)
+        cli
+        movzbw  %al, %bp                # the handler's answer
+
+        movw    %sp, %si                # the copy goes back onto the interrupted stack
+        lesw    SavedSP(%si), %di
+        movw    $FRAME_SIZE / 2, %cx
+        cld
+        rep movsw
+        addw    $FRAME_SIZE, %sp
+        popw    %gs
+        popw    %fs
+        popl    %edx
+        popl    %ecx
+        popl    %eax
+        popw    %bx
+        popw    %si
+        popw    %dx
+        movw    ENTRY_BUSY(%bx), %di    # the stack is left: free it
+        movb    $0, (%di)
+        movw    %dx, %ss
+        movw    %si, %sp
+        testw   %bp, %bp
+        jnz     .Lchain
+
+.Lreturn:
+        popw    %bp
+        popw    %es
+        popw    %ds
+        popw    %di
+        popw    %si
+        popw    %dx
+        popw    %cx
+        popw    %bx
+        popw    %ax
+        iret
+
+.Lbusy:                                 # the handler's stack is in use
+        cmpl    $0, ENTRY_PREVIOUS(%bx)
+        je      .Lreturn
+.Lchain:                                # DS: ours, BX: the entry point
+        movw    ENTRY_PREVIOUS(%bx), %si
+        movw    (%si), %ax
+        movw    %ax, ChainCell
+        movw    2(%si), %ax
+        movw    %ax, ChainCell + 2
+        popw    %bp
+        popw    %es
+        popw    %ds
+        popw    %di
+        popw    %si
+        popw    %dx
+        popw    %cx
+        popw    %bx
+        # SS:SP -> AX, IP, CS, flags. The previous handler starts with the
+        # frame's flags, as INT would leave them, and then interrupts enabled.
+        pushw   %bp
+        movw    %sp, %bp
+        pushw   8(%bp)
+        andw    $~(InterruptFlag | TrapFlag), -2(%bp)
+        movw    (%bp), %bp
+        popfw
+        popw    %ax                     # the saved BP, dropped
+        popw    %ax
+        sti                             # takes effect after the jump
+        ljmpw   *%cs:ChainCell
+        .size InterruptEntry, . - InterruptEntry
+
+# The address InterruptEntry chains to; written and used with interrupts
+# disabled, so one cell serves every entry point.
+        .section .bss.ChainCell, "aw", @nobits
+        .balign 2
+ChainCell:
+        .skip   4

@@ -1,0 +1,196 @@
+// Checks of the platform layer in 16-bit code: the exit chain and Halt, the
+// two call primitives and the interrupt entry path. Prints one line per
+// check; the testbed test compares them.
+#include "guest_output.h"
+#include "platform/cpu.h"
+#include "platform/dos_services.h"
+#include "platform/exit_chain.h"
+#include "platform/int_call.h"
+#include "platform/interrupt_entry.h"
+
+extern "C" {
+void ClobberHandler();
+void RetfTwoHandler();
+void BareIret();
+void PreviousHook();
+void TestHook();
+uint16_t CheckCall(uint32_t handler, RegisterFrame& regs);
+uint16_t CheckEntry(const RegisterFrame& in, RegisterFrame& out);
+constinit uint16_t PreviousSawAX = 0;
+constinit uint16_t PreviousSawCX = 0;
+InterruptResult TestEntryHandler(RegisterFrame& frame);
+}
+
+namespace {
+
+uint32_t Address(void (*code)()) { return static_cast<uint32_t>(OwnSegment()) << 16 | NearOffset(reinterpret_cast<const void*>(code)); }
+
+void Line(const char* name, uint16_t value) {
+  Write(name);
+  Write(" ");
+  WriteHex(value);
+  Write("\r\n");
+}
+
+void ReportFrame(const char* name, const RegisterFrame& r) {
+  Write(name);
+  const uint16_t words[] = {r.AX, r.BX, r.CX, r.DX, r.SI, r.DI, r.BP, r.DS, r.ES, r.IP, r.CS, r.Flags};
+  for (uint16_t word : words) {
+    Write(" ");
+    WriteHex(word);
+  }
+  Write("\r\n");
+}
+
+uint16_t InterruptFlagNow() {
+  const uint16_t flags = SaveFlagsAndDisableInterrupts();
+  RestoreFlags(flags);
+  return flags & InterruptFlag;
+}
+
+RegisterFrame Numbered() {
+  RegisterFrame regs{};
+  regs.AX = 0x0A0A;
+  regs.BX = 0x0B0B;
+  regs.CX = 0x0C0C;
+  regs.DX = 0x0D0D;
+  regs.SI = 0x0E0E;
+  regs.DI = 0x0F0F;
+  regs.BP = 0x0101;
+  regs.DS = OwnSegment();
+  regs.ES = OwnSegment();
+  regs.IP = 0x1234;
+  regs.CS = 0x5678;
+  regs.Flags = 0xF701;  // CF set; a high byte the call must not touch
+  return regs;
+}
+
+void CheckCallPrimitives() {
+  RegisterFrame regs = Numbered();
+  DisableInterrupts();
+  Line("clobber mask", CheckCall(Address(ClobberHandler), regs));
+  Line("clobber if", InterruptFlagNow());
+  EnableInterrupts();
+  ReportFrame("clobber frame", regs);
+
+  regs = Numbered();
+  Line("retf2 mask", CheckCall(Address(RetfTwoHandler), regs));
+  Line("retf2 if", InterruptFlagNow());
+  ReportFrame("retf2 frame", regs);
+
+  regs = Numbered();
+  CheckCall(Address(BareIret), regs);
+  Line("iret keeps cf", regs.Flags);
+  regs.Flags = 0;
+  CheckCall(Address(BareIret), regs);
+  Line("iret keeps no cf", regs.Flags);
+
+  DosSetVector(0x60, MakeFarPtr(OwnSegment(), NearOffset(reinterpret_cast<const void*>(&RetfTwoHandler))));
+  regs = Numbered();
+  IntCall(0x60, regs);
+  Line("intcall ax", regs.AX);
+  Line("service frame segments", ServiceFrame(0).DS == OwnSegment() && ServiceFrame(0).ES == OwnSegment());
+}
+
+// What the handler found when it ran.
+constinit uint16_t SeenSS = 0, SeenDS = 0, SeenES = 0, SeenFlags = 0, SeenEspHigh = 0;
+constinit RegisterFrame SeenFrame{};
+constinit uint8_t EntryBusy = 0;
+constinit FarPtr PreviousOfTestHook{};
+char EntryStack[512];
+
+}  // namespace
+
+extern "C" {
+constinit InterruptEntryPoint TestEntry{&TestEntryHandler, EntryStack + sizeof EntryStack, &EntryBusy,
+                                     &PreviousOfTestHook};
+}
+
+InterruptResult TestEntryHandler(RegisterFrame& frame) {
+  uint32_t esp;
+  asm volatile("movw %%ss, %0\n\tmovw %%ds, %1\n\tmovw %%es, %2\n\tpushfw\n\tpopw %3\n\tmovl %%esp, %4"
+               : "=r"(SeenSS), "=r"(SeenDS), "=r"(SeenES), "=r"(SeenFlags), "=r"(esp));
+  SeenEspHigh = static_cast<uint16_t>(esp >> 16);
+  SeenFrame = frame;
+  switch (frame.AX) {
+    case 1:  // answered here: every register changed, CF set
+      frame.AX = 0x1001;
+      frame.BX = 0x1002;
+      frame.CX = 0x1003;
+      frame.DX = 0x1004;
+      frame.SI = 0x1005;
+      frame.DI = 0x1006;
+      frame.BP = 0x1007;
+      frame.ES = 0x1008;
+      frame.DS = 0x1009;
+      frame.Flags |= CarryFlag;
+      return InterruptResult::Return;
+    case 2:  // on to the previous handler with a changed CX
+      frame.CX = 0x2002;
+      return InterruptResult::Chain;
+    default: {  // the same interrupt again while this one runs
+      RegisterFrame inner = ServiceFrame(1);
+      IntCall(0x61, inner);
+      frame.BX = inner.BX;
+      frame.AX = inner.AX;
+      return InterruptResult::Return;
+    }
+  }
+}
+
+namespace {
+
+void CheckEntryPath() {
+  PreviousOfTestHook = DosGetVector(0x61);
+  DosSetVector(0x61, MakeFarPtr(OwnSegment(), NearOffset(reinterpret_cast<const void*>(&PreviousHook))));
+  PreviousOfTestHook = DosGetVector(0x61);
+  DosSetVector(0x61, MakeFarPtr(OwnSegment(), NearOffset(reinterpret_cast<const void*>(&TestHook))));
+
+  RegisterFrame in = Numbered();
+  in.AX = 1;
+  in.Flags = 0;
+  RegisterFrame out{};
+  Line("entry mask", CheckEntry(in, out));
+  ReportFrame("entry out", out);
+  ReportFrame("entry seen", SeenFrame);
+  Line("entry ss=ds=es=own", SeenSS == OwnSegment() && SeenDS == OwnSegment() && SeenES == OwnSegment());
+  Line("entry flags if df", SeenFlags & (InterruptFlag | 0x0400));
+  Line("entry esp high", SeenEspHigh);
+
+  in.AX = 2;
+  in.Flags = CarryFlag;
+  Line("chain mask", CheckEntry(in, out));
+  Line("chain previous ax", PreviousSawAX);
+  Line("chain previous cx", PreviousSawCX);
+  ReportFrame("chain out", out);
+
+  in.AX = 3;
+  Line("nested mask", CheckEntry(in, out));
+  Line("nested bx", out.BX);
+  Line("busy after", EntryBusy);
+}
+
+ExitHandler FirstKept = nullptr;
+ExitHandler SecondKept = nullptr;
+
+void FirstExit() {
+  ExitProc = FirstKept;
+  Line("exit first, code", ExitCode);
+}
+
+void SecondExit() {
+  ExitProc = SecondKept;
+  Line("exit second, code", ExitCode);
+}
+
+}  // namespace
+
+extern "C" [[noreturn]] void ProgramMain() {
+  CheckCallPrimitives();
+  CheckEntryPath();
+  FirstKept = ExitProc;
+  ExitProc = FirstExit;
+  SecondKept = ExitProc;
+  ExitProc = SecondExit;
+  Halt(3);
+}
