@@ -119,6 +119,9 @@ void Bios::KeyboardServices(Registers& r) {
     case 0x05:  // store CX as if typed
       r.AL = StoreKey(r.CX) ? 0 : 1;
       break;
+    case 0xE0:
+    case 0xF0:  // resident programs' queries that none of them answered:
+      break;    // the BIOS returns them as they came
     default:
       Unsupported(0x16, r);
   }

@@ -113,7 +113,7 @@ uint8_t DosGetBreak() { return Simple(0x3300).DL; }
 
 void DosSetBreak(uint8_t on) { Simple(0x3301, on); }
 
-uint16_t DosVersion() {
+uint16_t DosGetVersion() {
   const RegisterFrame regs = Simple(0x3000);
   return static_cast<uint16_t>(regs.AL << 8 | regs.AH);
 }

@@ -33,7 +33,7 @@ uint16_t DosGetPsp();                               // 51h
 void DosSetPsp(uint16_t psp);                       // 50h
 uint8_t DosGetBreak();                              // 3300h
 void DosSetBreak(uint8_t on);                       // 3301h
-uint16_t DosVersion();                              // 30h: major << 8 | minor
+uint16_t DosGetVersion();                           // 30h: major << 8 | minor
 FarPtr DosInDosAddress();                           // 34h
 uint16_t DosExtendedError();                        // 59h: the error code
 uint8_t DosCurrentDrive();                          // 19h: 0 = A

@@ -55,3 +55,10 @@ inline uint32_t PeekDword(FarPtr p) {
 }
 
 inline FarPtr PeekFarPtr(FarPtr p) { return FarPtr{PeekWord(p), PeekWord(FarAdvance(p, 2))}; }
+
+inline void PokeFarPtr(FarPtr p, FarPtr value) {
+  PokeWord(p, value.Offset);
+  PokeWord(FarAdvance(p, 2), value.Segment);
+}
+
+constexpr bool SameFarPtr(FarPtr a, FarPtr b) { return a.Offset == b.Offset && a.Segment == b.Segment; }

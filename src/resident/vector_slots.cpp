@@ -1,4 +1,58 @@
-// The vector slot table.
+// The vector slot table: every vector the program takes over, and how it is
+// put back.
 #include "resident/vector_slots.h"
 
+#include "platform/dos_services.h"
+#include "platform/exit_chain.h"
+#include "platform/sections.h"
+
+extern "C" {
 constinit VectorSlot VectorSlots[VectorSlotCount + 1] = {};
+constinit uint8_t SlotChangeBusy = 0;
+}
+
+namespace {
+
+constinit ExitHandler KeptExitProc = nullptr;
+
+bool IsSlot(uint8_t slot) { return slot >= 1 && slot <= VectorSlotCount; }
+
+void RestoreVectorsAtExit() {
+  ExitProc = KeptExitProc;
+  RestoreAllVectors();
+}
+
+}  // namespace
+
+bool InstallVector(uint8_t intNo, uint8_t slot, FarPtr handler) {
+  if (!IsSlot(slot) || VectorSlots[slot].InUse) return false;
+  VectorSlot& s = VectorSlots[slot];
+  s.IntNo = intNo;
+  SlotChangeBusy = 1;
+  s.OldVector = DosGetVector(intNo);
+  DosSetVector(intNo, handler);
+  SlotChangeBusy = 0;
+  s.NewHandler = handler;
+  s.InUse = 1;
+  return true;
+}
+
+void RestoreVector(uint8_t slot) {
+  if (!IsSlot(slot) || !VectorSlots[slot].InUse) return;
+  VectorSlot& s = VectorSlots[slot];
+  SlotChangeBusy = 1;
+  DosSetVector(s.IntNo, s.OldVector);
+  SlotChangeBusy = 0;
+  s.InUse = 0;
+  s.OldVector = FarPtr{0, 0};
+}
+
+void RestoreAllVectors() {
+  for (uint8_t slot = VectorSlotCount; slot != 0; --slot) RestoreVector(slot);
+}
+
+InstallerCode void VectorSlotsStartup() {
+  for (VectorSlot& s : VectorSlots) s = VectorSlot{};
+  KeptExitProc = ExitProc;
+  ExitProc = RestoreVectorsAtExit;
+}

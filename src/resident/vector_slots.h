@@ -5,6 +5,7 @@
 
 #include "platform/far_memory.h"
 #include "platform/int_call.h"
+#include "resident/layout.h"
 
 struct VectorSlot {
   uint8_t IntNo;       // interrupt the slot hooks
@@ -13,10 +14,17 @@ struct VectorSlot {
   uint8_t InUse;       // the slot is installed
 };
 
+static_assert(__builtin_offsetof(VectorSlot, OldVector) == SLOT_OLD_VECTOR);
+static_assert(sizeof(VectorSlot) == SLOT_SIZE);
+
 constexpr uint8_t VectorSlotCount = 30;
 
+extern "C" {
 // Slots 1 to 30; entry 0 is not a slot.
 extern VectorSlot VectorSlots[VectorSlotCount + 1];
+// 1 while a slot reads or changes a vector through DOS.
+extern uint8_t SlotChangeBusy;
+}
 
 // The logger's slots.
 constexpr uint8_t TimerTickSlot = 15;
@@ -29,6 +37,25 @@ constexpr uint8_t MemorySizeSlot = 20;
 // The INT 21h handler in place before the logger's hook.
 inline FarPtr& PreviousDosVector() { return VectorSlots[DosSlot].OldVector; }
 
+// Hooks intNo through the slot; false, with nothing changed, for a slot
+// number outside 1 to 30 or a slot in use.
+bool InstallVector(uint8_t intNo, uint8_t slot, FarPtr handler);
+// Puts the saved vector back, whatever the vector holds now, and frees the
+// slot; ignores a bad or free slot.
+void RestoreVector(uint8_t slot);
+// Every slot, from 30 down to 1.
+void RestoreAllVectors();
+// Clears the table and puts RestoreVectorsAtExit at the head of the exit
+// chain; runs once at start-up, before anything else.
+void VectorSlotsStartup();
+
 // Calls the handler at `vector` as INT would, with the registers of `regs`;
 // only the low byte of the flags travels either way.
 inline void EmulateInterrupt(RegisterFrame& regs, FarPtr vector) { CallHandler(vector, regs); }
+
+#ifdef VUZ_TARGET_DOS
+// The far address of one of our handlers.
+inline FarPtr OwnHandler(void (*handler)()) {
+  return MakeFarPtr(OwnSegment(), NearOffset(reinterpret_cast<const void*>(handler)));
+}
+#endif

@@ -1,0 +1,224 @@
+# Starting popups: the timer and idle handlers, the dispatch decision and
+# the switch onto a popup's stack. The idle paths are a few instructions on
+# the interrupted stack; only a dispatch goes further.
+        .code16
+#include "resident/layout.h"
+
+# Decrements PopupTicker; at 0 the pending request is dropped. Interrupts
+# disabled; only the flags change.
+.macro CountDownRequest
+        decw    %cs:PopupTicker
+        jnz     9f
+        pushw   %bx
+        movzbw  %cs:PendingPopup, %bx
+        shlw    $POPUP_SIZE_SHIFT, %bx
+        movb    $0, %cs:PopupTable + POPUP_REQUESTED(%bx)
+        popw    %bx
+9:
+.endm
+
+# INT 08h.
+        .section .text.TimerHandler, "ax"
+        .globl TimerHandler
+        .type TimerHandler, @function
+TimerHandler:
+        cmpw    $0, %cs:PopupTicker
+        jne     1f
+2:      ljmp    *%cs:SLOT_OLD(TIMER_SLOT)       # nothing pending
+1:      testw   $BUSY_TIMER, %cs:BusyFlags
+        jz      3f
+        CountDownRequest                        # entered again while busy
+        jmp     2b
+3:      orw     $BUSY_TIMER, %cs:BusyFlags
+        pushfw                                  # interrupts disabled, as the IRQ left them
+        lcall   *%cs:SLOT_OLD(TIMER_SLOT)       # EOI and INT 1Ch happen in there
+        cli
+        andw    $~BUSY_TIMER, %cs:BusyFlags
+        cmpw    $0, %cs:PopupTicker
+        je      4f
+        cmpw    $0, %cs:BusyFlags
+        je      TryDispatch
+        CountDownRequest                        # a busy tick
+4:      iret
+        .size TimerHandler, . - TimerHandler
+
+# INT 28h: DOS waits for console input; InDOS is 1 and most services are safe.
+        .section .text.IdleHandler, "ax"
+        .globl IdleHandler
+        .type IdleHandler, @function
+IdleHandler:
+        cmpw    $0, %cs:PopupTicker
+        je      1f
+        testw   $BUSY_IDLE, %cs:BusyFlags
+        jz      2f
+1:      ljmp    *%cs:SLOT_OLD(IDLE_SLOT)
+2:      pushw   %ds
+        pushw   %si
+        ldsw    %cs:InDosFlag, %si
+        cmpb    $2, (%si)
+        jae     3f
+        cmpb    $0, %cs:CriticalFlagKnown
+        je      4f
+        ldsw    %cs:CriticalErrorFlag, %si
+        cmpb    $0, (%si)
+        je      4f
+3:      popw    %si
+        popw    %ds
+        jmp     1b
+4:      popw    %si
+        popw    %ds
+        orw     $BUSY_IDLE, %cs:BusyFlags
+        pushfw
+        lcall   *%cs:SLOT_OLD(IDLE_SLOT)
+        cli
+        andw    $~BUSY_IDLE, %cs:BusyFlags
+        cmpw    $0, %cs:PopupTicker
+        je      5f                              # served or dropped meanwhile
+        call    ClaimPendingPopup
+        jnc     RunPendingPopup
+5:      iret
+        .size IdleHandler, . - IdleHandler
+
+# Entered by a jump with the interrupt's return frame on the stack and the
+# interrupted code's registers; every way out returns from that interrupt.
+        .section .text.TryDispatch, "ax"
+        .globl TryDispatch
+        .type TryDispatch, @function
+TryDispatch:
+        cli
+        cmpw    $0, %cs:PopupTicker
+        je      1f
+        cmpb    $0, %cs:DispatchEnabled
+        je      1f
+        cmpw    $0, %cs:BusyFlags
+        jne     1f
+        call    ClaimIfDosFree
+        jnc     RunPendingPopup
+1:      iret
+        .size TryDispatch, . - TryDispatch
+
+# Claims the pending popup for a run, interrupts disabled: CF clear when it
+# may start now (DispatchEnabled and PopupTicker 0, UseDosContext decided,
+# its stack marked in use), CF set otherwise, with nothing changed. A popup
+# that waits for DOS needs InDOS and the critical-error byte 0; a popup
+# never starts on a stack that is in use. Only the flags change.
+        .section .text.ClaimPendingPopup, "ax"
+        .globl ClaimIfDosFree
+        .globl ClaimPendingPopup
+ClaimIfDosFree:
+        pushw   %ax
+        pushw   %bx
+        pushw   %si
+        pushw   %ds
+        movzbw  %cs:PendingPopup, %bx
+        shlw    $POPUP_SIZE_SHIFT, %bx
+        cmpb    $0, %cs:PopupTable + POPUP_WAIT_FOR_DOS(%bx)
+        je      .Lclaim
+        ldsw    %cs:InDosFlag, %si
+        cmpb    $0, (%si)
+        jne     .Lnot_now
+        ldsw    %cs:CriticalErrorFlag, %si
+        cmpb    $0, (%si)
+        jne     .Lnot_now
+        jmp     .Lclaim
+ClaimPendingPopup:                              # the idle path: DOS may be used
+        pushw   %ax
+        pushw   %bx
+        pushw   %si
+        pushw   %ds
+        movzbw  %cs:PendingPopup, %bx
+        shlw    $POPUP_SIZE_SHIFT, %bx
+.Lclaim:
+        movzbw  %cs:PopupTable + POPUP_STACK_OWNER(%bx), %si
+        cmpb    $0, %cs:StackInUse(%si)
+        jne     .Lnot_now
+        movb    $1, %cs:StackInUse(%si)
+        movb    %cs:PopupTable + POPUP_WAIT_FOR_DOS(%bx), %al
+        cmpb    $0, %cs:DosContextActive
+        je      1f
+        movb    $0, %al                         # share the DOS context that runs
+1:      movb    %al, %cs:UseDosContext
+        movb    $0, %cs:DispatchEnabled
+        movw    $0, %cs:PopupTicker
+        clc
+        jmp     2f
+.Lnot_now:
+        stc
+2:      popw    %ds
+        popw    %si
+        popw    %bx
+        popw    %ax
+        ret
+
+# Runs the claimed popup (PendingPopup): saves the interrupted registers on
+# the interrupted stack (flags, ES, DS, DI, SI, BP, DX, CX, BX, AX, so AX
+# lies lowest: the routine's argument points there), switches to the
+# popup's stack, runs it through RunPopupBody, and returns from the
+# interrupt with the saved words, which the routine may have changed.
+        .globl RunPendingPopup
+RunPendingPopup:
+        sti
+        pushfw
+        pushw   %es
+        pushw   %ds
+        pushw   %di
+        pushw   %si
+        pushw   %bp
+        pushw   %dx
+        pushw   %cx
+        pushw   %bx
+        pushw   %ax
+        movw    %ss, %dx                # DX:SI: the saved words
+        movw    %sp, %si
+        pushw   %cs
+        popw    %ds
+        movzbw  PendingPopup, %bx
+        shlw    $POPUP_SIZE_SHIFT, %bx
+        cli
+        movw    %ds, %ax
+        movw    %ax, %ss
+        movw    PopupTable + POPUP_STACK_TOP(%bx), %sp
+        sti
+        pushw   %dx
+        pushw   %si
+        pushw   %bx
+        pushl   %eax                    # the interrupted upper halves, which
+        pushl   %ecx                    # C++ does not keep
+        pushl   %edx
+        pushw   %fs
+        pushw   %gs
+        pushw   %ds
+        popw    %es
+        cld
+        movzwl  %sp, %esp
+        movzwl  %bx, %eax
+        shrw    $POPUP_SIZE_SHIFT, %ax  # the handle
+        movzwl  %dx, %edx
+        shll    $16, %edx
+        movw    %si, %dx                # the saved words' far address
+        calll   RunPopupBody
+        cli
+        popw    %gs
+        popw    %fs
+        popl    %edx
+        popl    %ecx
+        popl    %eax
+        popw    %bx
+        popw    %si
+        popw    %dx
+        movw    %dx, %ss
+        movw    %si, %sp
+        movzbw  PopupTable + POPUP_STACK_OWNER(%bx), %bx
+        movb    $0, StackInUse(%bx)     # off the popup's stack: it is free
+        sti
+        popw    %ax
+        popw    %bx
+        popw    %cx
+        popw    %dx
+        popw    %bp
+        popw    %si
+        popw    %di
+        popw    %ds
+        popw    %es
+        popfw
+        iret

@@ -1,0 +1,186 @@
+# The keyboard interrupt (hotkeys) and the keyboard services (waits that let
+# popups run, and the module chain queries).
+        .code16
+#include "resident/layout.h"
+
+        .set BdaSegment, 0x0040
+        .set BdaShiftState, 0x0017
+        .set BdaChainHead, 0x00F0
+        .set KeyboardData, 0x60
+        .set KeyboardControl, 0x61
+        .set PicCommand, 0x20
+        .set EndOfInterrupt, 0x20
+        .set ModulePrev, 14
+
+# INT 09h. A hotkey (its scan code with exactly its shift mask among the
+# four shift bits) is requested when nothing else is pending, and swallowed
+# either way: acknowledged and ended here, never seen by the BIOS.
+        .section .text.KeyboardHandler, "ax"
+        .globl KeyboardHandler
+        .type KeyboardHandler, @function
+KeyboardHandler:
+        sti
+        pushw   %ax
+        pushw   %bx
+        pushw   %ds
+        movw    $BdaSegment, %ax
+        movw    %ax, %ds
+        movb    BdaShiftState, %ah
+        andb    $0x0F, %ah
+        inb     $KeyboardData, %al
+        cmpb    $MAX_HOTKEY_SCAN, %al
+        ja      .Lnot_hotkey
+        movzbw  %al, %bx
+        cmpb    $0, %cs:HotkeyPopup(%bx)
+        je      .Lnot_hotkey
+        cmpb    %cs:HotkeyMask(%bx), %ah
+        je      .Lhotkey
+.Lnot_hotkey:
+        popw    %ds
+        popw    %bx
+        popw    %ax
+        testw   $BUSY_KEYBOARD, %cs:BusyFlags
+        jnz     1f
+        orw     $BUSY_KEYBOARD, %cs:BusyFlags
+        pushfw
+        cli
+        lcall   *%cs:SLOT_OLD(KEYBOARD_SLOT)
+        andw    $~BUSY_KEYBOARD, %cs:BusyFlags
+        iret
+1:      ljmp    *%cs:SLOT_OLD(KEYBOARD_SLOT)
+
+.Lhotkey:
+        movb    %cs:HotkeyPopup(%bx), %bl
+        cli
+        cmpb    $0, %cs:DispatchEnabled
+        je      2f
+        cmpw    $0, %cs:PopupTicker
+        jne     2f
+        movb    %bl, %al
+        movzbw  %bl, %bx
+        shlw    $POPUP_SIZE_SHIFT, %bx
+        cmpb    $0, %cs:PopupTable + POPUP_REQUESTED(%bx)
+        jne     2f
+        movb    $1, %cs:PopupTable + POPUP_REQUESTED(%bx)
+        movb    %al, %cs:PendingPopup
+        movw    %cs:HotkeyTicks, %ax
+        movw    %ax, %cs:PopupTicker
+2:      sti
+        inb     $KeyboardControl, %al   # acknowledge: pulse bit 7
+        movb    %al, %ah
+        orb     $0x80, %al
+        outb    %al, $KeyboardControl
+        movb    %ah, %al
+        outb    %al, $KeyboardControl
+        movb    $EndOfInterrupt, %al
+        outb    %al, $PicCommand
+        popw    %ds
+        popw    %bx
+        popw    %ax
+        iret
+        .size KeyboardHandler, . - KeyboardHandler
+
+# Calls the previous INT 16h handler with the registers as they are, with
+# BusyKeyboardServices set meanwhile; its flags come back.
+.macro CallKeyboardServices
+        orw     $BUSY_KEYBOARD_SERVICES, %cs:BusyFlags
+        pushfw
+        cli
+        lcall   *%cs:SLOT_OLD(KEYBOARD_SERVICES_SLOT)
+        pushfw
+        andw    $~BUSY_KEYBOARD_SERVICES, %cs:BusyFlags
+        popfw
+.endm
+
+# INT 16h.
+        .section .text.KeyboardServicesHandler, "ax"
+        .globl KeyboardServicesHandler
+        .type KeyboardServicesHandler, @function
+KeyboardServicesHandler:
+        sti
+        cmpw    $0xF0F0, %ax
+        je      .Lchain_query
+        cmpw    $0xE0E0, %ax
+        je      .Llegacy_query
+        testw   $BUSY_KEYBOARD_SERVICES, %cs:BusyFlags
+        jnz     .Lchain
+        cmpb    $0x00, %ah
+        je      .Lwait
+        cmpb    $0x10, %ah
+        jne     .Lservice
+        cmpb    $0, %cs:EnhancedKeyboard
+        je      .Lservice
+
+# A read: wait for a key by testing (function 01h or 11h), and let popups run
+# between the tests; then read it.
+.Lwait:
+        pushw   %ax
+1:      popw    %ax
+        pushw   %ax
+        incb    %ah
+        CallKeyboardServices
+        pushfw                          # ZF: no key yet
+        cmpw    $0, %cs:BusyFlags
+        jne     2f
+        cmpw    $0, %cs:PopupTicker
+        je      2f
+        pushfw                          # an interrupt frame TryDispatch returns through
+        pushw   %cs
+        call    .Ldispatch
+2:      popfw
+        jz      1b
+        popw    %ax
+
+# Any other function, and the read: the caller gets the previous handler's
+# registers and its status flags (in the flags its INT pushed); a popup may
+# run before it does.
+.Lservice:
+        orw     $BUSY_KEYBOARD_SERVICES, %cs:BusyFlags
+        pushfw
+        cli
+        lcall   *%cs:SLOT_OLD(KEYBOARD_SERVICES_SLOT)
+        pushw   %bp
+        movw    %sp, %bp
+        pushw   %ax
+        lahf
+        movb    %ah, 6(%bp)
+        popw    %ax
+        popw    %bp
+        andw    $~BUSY_KEYBOARD_SERVICES, %cs:BusyFlags
+        cmpw    $0, %cs:PopupTicker
+        je      3f
+        cmpw    $0, %cs:BusyFlags
+        je      TryDispatch
+3:      iret
+
+.Ldispatch:
+        jmp     TryDispatch
+
+.Lchain:
+        ljmp    *%cs:SLOT_OLD(KEYBOARD_SERVICES_SLOT)
+
+# AX = F0F0h: ES:DI = our ModuleRecord, AX = 0F0Fh.
+.Lchain_query:
+        cmpb    $0, %cs:ModuleRegistered
+        je      .Lchain
+        movl    $0, %cs:OwnModule + ModulePrev
+        pushw   %cs
+        popw    %es
+        movw    $OwnModule, %di
+        movw    $0x0F0F, %ax
+        iret
+
+# AX = E0E0h: our ModuleRecord's address at 0040:00F0, AX = 1F1Fh.
+.Llegacy_query:
+        cmpb    $0, %cs:ModuleRegistered
+        je      .Lchain
+        movl    $0, %cs:OwnModule + ModulePrev
+        pushw   %ds
+        pushw   $BdaSegment
+        popw    %ds
+        movw    $OwnModule, BdaChainHead
+        movw    %cs, BdaChainHead + 2
+        popw    %ds
+        movw    $0x1F1F, %ax
+        iret
+        .size KeyboardServicesHandler, . - KeyboardServicesHandler

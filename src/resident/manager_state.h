@@ -1,0 +1,34 @@
+// What the resident manager knows about the machine and DOS, and the state
+// its interrupt handlers share. Plain data: the handlers in assembly read
+// it by name.
+#pragma once
+#include <stdint.h>
+
+#include "platform/far_memory.h"
+#include "resident/layout.h"
+
+extern "C" {
+
+// One bit per watched service in progress (BUSY_* in layout.h); no popup
+// starts while any is set.
+extern uint16_t BusyFlags;
+
+// Captured at start-up.
+extern FarPtr InDosFlag;           // the DOS InDOS byte
+extern FarPtr CriticalErrorFlag;   // the DOS critical-error byte, or InDosFlag
+extern uint8_t CriticalFlagKnown;  // 0 when CriticalErrorFlag fell back to InDosFlag
+extern uint8_t FailSupported;      // INT 24h may answer "fail" (0 under DOS 2.x)
+extern uint8_t EnhancedKeyboard;
+extern uint8_t MousePresent;
+extern uint16_t DosVersion;        // major << 8 | minor
+extern FarPtr ProgramDta;
+extern uint16_t ProgramPsp;
+
+// 1 while the manager makes DOS calls of its own or runs a popup in the DOS
+// context: the logger's INT 21h hook passes every call on unlogged then.
+extern uint8_t ManagerDosBusy;
+
+extern uint8_t ManagerInstalled;
+extern uint8_t ResidentConflict;   // a conflicting timer handler could not be patched
+extern uint8_t IsResident;
+}

@@ -1,0 +1,34 @@
+// The chain of resident modules: how programs of this kind find one another
+// and reach a resident copy's command entry.
+#pragma once
+#include <stdint.h>
+
+#include "platform/far_memory.h"
+
+// Read and written by other programs in memory: the layout is fixed.
+struct ModuleRecord {
+  FarPtr Name;      // a length byte, then the characters
+  uint16_t Marker;  // always 0400h
+  FarPtr Entry;     // the command entry, an interrupt-style routine (IRET)
+  FarPtr Next;      // the next older record; nil at the oldest
+  FarPtr Prev;      // the next newer record; nil at the head
+};
+
+static_assert(sizeof(ModuleRecord) == 18);
+static_assert(__builtin_offsetof(ModuleRecord, Prev) == 14);
+
+constexpr uint16_t ModuleMarker = 0x0400;
+
+extern "C" {
+extern ModuleRecord OwnModule;
+extern uint8_t ModuleRegistered;
+}
+
+// Links OwnModule at the head of the chain; nil entry: one that does nothing.
+void RegisterModule(FarPtr name, FarPtr entry);
+void UnregisterModule();
+// The head of the chain, or nil when no resident program answers.
+FarPtr FindModuleChain();
+// The first record from the head whose name has the same bytes; or nil.
+FarPtr FindModule(FarPtr name);
+inline bool ModuleInstalled(FarPtr name) { return !IsNil(FindModule(name)); }

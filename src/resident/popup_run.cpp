@@ -1,0 +1,131 @@
+// Running a dispatched popup. The assembly of RunPendingPopup has switched to
+// the popup's stack; here the routine is called, for a popup that waits for
+// DOS inside a DOS context: the program's own PSP and DTA, Ctrl-Break off,
+// critical errors failing the call instead of reaching the interrupted
+// program, and everything put back afterwards.
+#include "resident/popup_run.h"
+
+#include "platform/cpu.h"
+#include "platform/dos_services.h"
+#include "platform/far_memory.h"
+#include "platform/int_call.h"
+#include "resident/manager_state.h"
+#include "resident/vector_slots.h"
+
+extern "C" {
+constinit FarPtr ForegroundVectors[4] = {};
+constinit uint8_t PopupErrorCode = 0;
+extern uint32_t PopupExitSP;
+void CallPopupRoutine(PopupRoutine routine, uint32_t savedRegisters);
+void RunPopupBody(uint8_t handle, uint32_t savedRegisters);
+void PopupDosGate();
+void PopupCriticalError();
+void IgnoreBreak();
+}
+
+namespace {
+
+constexpr uint8_t ForegroundNumbers[4] = {0x1B, 0x21, 0x23, 0x24};
+
+// The saved state of the interrupted program; DOS contexts do not nest.
+struct SavedDosState {
+  uint8_t Break;
+  uint16_t Psp;
+  FarPtr Dta;
+};
+constinit SavedDosState Saved{};
+
+void SetBusy(uint16_t bit) {
+  const InterruptsOff off;
+  BusyFlags |= bit;
+}
+
+void ClearBusy(uint16_t bit) {
+  const InterruptsOff off;
+  BusyFlags &= static_cast<uint16_t>(~bit);
+}
+
+void Mouse(uint16_t function) {
+  if (!MousePresent) return;
+  RegisterFrame regs = ServiceFrame(function);
+  IntCall(0x33, regs);
+}
+
+// Nested popups each come back to their own exit point.
+void CallRoutine(PopupRoutine routine, uint32_t savedRegisters) {
+  const uint32_t outer = PopupExitSP;
+  CallPopupRoutine(routine, savedRegisters);
+  PopupExitSP = outer;
+}
+
+// Under DOS 2.x the critical-error byte is raised around the PSP calls, so
+// that DOS serves them although InDOS may be set.
+void SwitchPsp(uint16_t psp) {
+  if (!FailSupported) PokeByte(CriticalErrorFlag, 0xFF);
+  DosSetPsp(psp);
+  if (!FailSupported) PokeByte(CriticalErrorFlag, 0);
+}
+
+int ForegroundIndex(uint8_t intNo) {
+  for (int i = 0; i != 4; ++i)
+    if (ForegroundNumbers[i] == intNo) return i;
+  return -1;
+}
+
+void RunInDosContext(PopupRoutine routine, uint32_t savedRegisters) {
+  SetBusy(BUSY_DOS_SWITCH);
+  DosContextActive = 1;
+  DispatchEnabled = 1;
+  ManagerDosBusy = 1;
+  Saved.Break = DosGetBreak();
+  DosSetBreak(0);
+  for (int i = 0; i != 4; ++i) ForegroundVectors[i] = DosGetVector(ForegroundNumbers[i]);
+  DosSetVector(0x1B, OwnHandler(IgnoreBreak));
+  DosSetVector(0x23, OwnHandler(IgnoreBreak));
+  DosSetVector(0x24, OwnHandler(PopupCriticalError));
+  DosSetVector(0x21, OwnHandler(PopupDosGate));
+  Saved.Dta = DosGetDta();
+  DosSetDta(ProgramDta);
+  Saved.Psp = DosGetPsp();
+  SwitchPsp(ProgramPsp);
+  ClearBusy(BUSY_DOS_SWITCH);
+
+  CallRoutine(routine, savedRegisters);
+
+  SetBusy(BUSY_DOS_SWITCH);
+  SwitchPsp(Saved.Psp);
+  DosSetDta(Saved.Dta);
+  for (int i = 0; i != 4; ++i) DosSetVector(ForegroundNumbers[i], ForegroundVectors[i]);
+  DosSetBreak(Saved.Break);
+  ManagerDosBusy = 0;
+  DosContextActive = 0;
+  ClearBusy(BUSY_DOS_SWITCH);
+}
+
+}  // namespace
+
+// Called by RunPendingPopup on the popup's stack, interrupts enabled.
+void RunPopupBody(uint8_t handle, uint32_t savedRegisters) {
+  PopupEntry& entry = PopupTable[handle];
+  Mouse(0x0002);  // hide the cursor
+  if (UseDosContext) {
+    RunInDosContext(entry.Routine, savedRegisters);
+  } else {
+    DispatchEnabled = 1;
+    CallRoutine(entry.Routine, savedRegisters);
+  }
+  Mouse(0x0001);  // show it again
+  entry.Requested = 0;
+}
+
+FarPtr GetForegroundVector(uint8_t intNo) {
+  const int i = ForegroundIndex(intNo);
+  return i < 0 ? FarPtr{0, 0} : ForegroundVectors[i];
+}
+
+void SetForegroundVector(uint8_t intNo, FarPtr vector) {
+  const int i = ForegroundIndex(intNo);
+  if (i >= 0) ForegroundVectors[i] = vector;
+}
+
+bool InsidePopup() { return PopupExitSP != 0; }
