@@ -43,9 +43,9 @@ function(_vuz_dos_object out_var target source kind)
   set(compiled ${object})
   set(rename)
   if(kind STREQUAL "INSTALLER")
-    # Sections already marked .init.* keep their place: back to the plain
-    # name first, then the prefix (objcopy applies them in that order).
-    set(compiled ${object}.resident)
+    # Sections already marked .init.* would become .init.init.*: objcopy
+    # renames them back to the plain name first, then prefixes them all.
+    set(compiled ${object}.plain)
     set(rename COMMAND objcopy
       --rename-section .init.text=.text --rename-section .init.rodata=.rodata
       --rename-section .init.data=.data --rename-section .init.bss=.bss
