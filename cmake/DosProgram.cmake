@@ -1,13 +1,18 @@
 # Rules for 16-bit DOS programs: g++ -m16 objects, linked by ld with our
-# linker script into an ELF (kept for its symbols), then flattened to a .COM.
+# linker script into an ELF (kept for its symbols and relocations), checked
+# by resident_check, then flattened to a .COM.
+#
+# The objects are compiled by custom commands with exactly the flags below:
+# nothing of the host build (CMAKE_BUILD_TYPE, CXXFLAGS, CFLAGS, ASFLAGS,
+# LDFLAGS from the environment) reaches them.
 
 set(VUZ_DOS_FLAGS
   -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-pie
   -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
   -fcf-protection=none -mregparm=3 -ffunction-sections -fdata-sections
   -fno-jump-tables -Wall -Wextra -Werror)
+set(VUZ_DOS_CXX_FLAGS -std=gnu++20)
 set(VUZ_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/src/platform/com.ld)
-set(VUZ_SIZE_REPORT ${PROJECT_SOURCE_DIR}/cmake/report-size.sh)
 
 # Platform sources every DOS program is linked with.
 set(VUZ_DOS_PLATFORM_SOURCES
@@ -18,30 +23,97 @@ set(VUZ_DOS_PLATFORM_SOURCES
   ${PROJECT_SOURCE_DIR}/src/platform/exit_chain.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/memory_builtins.cpp)
 
-# add_dos_program(<target> OUTPUT <FILE.COM> SOURCES <sources...>)
+# Compiles <source> for <target> with the include directories given after
+# <kind>; sets <out_var> to the object. <kind> INSTALLER: every allocated
+# section of the object is renamed into its .init.* counterpart, so all of
+# it lands after _resident_end.
+function(_vuz_dos_object out_var target source kind)
+  get_filename_component(source ${source} ABSOLUTE)
+  file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+  string(REPLACE "../" "__/" relative ${relative})
+  set(object ${CMAKE_CURRENT_BINARY_DIR}/${target}.dir/${relative}.o)
+  get_filename_component(object_dir ${object} DIRECTORY)
+  file(MAKE_DIRECTORY ${object_dir})
+
+  if(source MATCHES "\\.S$")
+    set(compiler ${CMAKE_ASM_COMPILER})
+    set(flags ${VUZ_DOS_FLAGS})
+  else()
+    set(compiler ${CMAKE_CXX_COMPILER})
+    set(flags ${VUZ_DOS_FLAGS} ${VUZ_DOS_CXX_FLAGS})
+  endif()
+  set(compiled ${object})
+  set(rename)
+  if(kind STREQUAL "INSTALLER")
+    # Sections already marked .init.* would become .init.init.*: objcopy
+    # renames them back to the plain name first, then prefixes them all.
+    set(compiled ${object}.plain)
+    set(rename COMMAND objcopy
+      --rename-section .init.text=.text --rename-section .init.rodata=.rodata
+      --rename-section .init.data=.data --rename-section .init.bss=.bss
+      --prefix-alloc-sections=.init ${compiled} ${object})
+  endif()
+  list(TRANSFORM ARGN PREPEND -I OUTPUT_VARIABLE include_flags)
+
+  add_custom_command(
+    OUTPUT ${object}
+    COMMAND ${compiler} ${flags} -DVUZ_TARGET_DOS=1 ${include_flags}
+            -MD -MT ${object} -MF ${object}.d -c ${source} -o ${compiled}
+    ${rename}
+    DEPENDS ${source}
+    DEPFILE ${object}.d
+    COMMENT "Building 16-bit object ${target}.dir/${relative}.o"
+    VERBATIM)
+  set(${out_var} ${object} PARENT_SCOPE)
+endfunction()
+
+# add_dos_program(<target> OUTPUT <FILE.COM> SOURCES <sources...>
+#                 [INSTALLER_SOURCES <sources...>] [INCLUDES <dirs...>] [TRANSIENT])
 # Builds <FILE.COM> and <FILE.elf> in the current binary directory.
+# INSTALLER_SOURCES: files whose code, data and texts are all installer-only.
+# TRANSIENT: the program never stays resident; its link skips the check of
+# the resident part and its budget.
 function(add_dos_program target)
-  cmake_parse_arguments(PROG "" "OUTPUT" "SOURCES;INCLUDES" ${ARGN})
+  cmake_parse_arguments(PROG "TRANSIENT" "OUTPUT" "SOURCES;INSTALLER_SOURCES;INCLUDES" ${ARGN})
   get_filename_component(stem ${PROG_OUTPUT} NAME_WE)
   set(com ${CMAKE_CURRENT_BINARY_DIR}/${PROG_OUTPUT})
   set(elf ${CMAKE_CURRENT_BINARY_DIR}/${stem}.elf)
 
-  add_library(${target}_objects OBJECT ${PROG_SOURCES} ${VUZ_DOS_PLATFORM_SOURCES})
-  target_compile_options(${target}_objects PRIVATE ${VUZ_DOS_FLAGS})
-  target_compile_definitions(${target}_objects PRIVATE VUZ_TARGET_DOS=1)
-  target_include_directories(${target}_objects PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROG_INCLUDES})
+  set(includes ${PROJECT_SOURCE_DIR}/src)
+  foreach(dir ${PROG_INCLUDES})
+    get_filename_component(dir ${dir} ABSOLUTE)
+    list(APPEND includes ${dir})
+  endforeach()
+
+  # Installer objects come last: an inline function both parts use is then
+  # kept in its resident copy.
+  set(objects)
+  foreach(source ${PROG_SOURCES} ${VUZ_DOS_PLATFORM_SOURCES})
+    _vuz_dos_object(object ${target} ${source} RESIDENT ${includes})
+    list(APPEND objects ${object})
+  endforeach()
+  foreach(source ${PROG_INSTALLER_SOURCES})
+    _vuz_dos_object(object ${target} ${source} INSTALLER ${includes})
+    list(APPEND objects ${object})
+  endforeach()
+
+  set(budget)
+  set(check_mode)
+  if(PROG_TRANSIENT)
+    set(budget --defsym=__resident_budget=0x10000)
+    set(check_mode --transient)
+  endif()
 
   add_custom_command(
     OUTPUT ${com} ${elf}
-    COMMAND ld -m elf_i386 -z noexecstack --no-warn-rwx-segments -T ${VUZ_LINKER_SCRIPT} --gc-sections -Map=${stem}.map
-            -o ${elf} $<TARGET_OBJECTS:${target}_objects>
+    COMMAND ld -m elf_i386 -z noexecstack --no-warn-rwx-segments ${budget} -T ${VUZ_LINKER_SCRIPT}
+            --gc-sections --emit-relocs -Map=${stem}.map -o ${elf} ${objects}
     COMMAND objcopy -O binary ${elf} ${com}
-    COMMAND sh ${VUZ_SIZE_REPORT} ${elf} ${com}
-    DEPENDS $<TARGET_OBJECTS:${target}_objects> ${VUZ_LINKER_SCRIPT} ${VUZ_SIZE_REPORT}
+    COMMAND resident_check ${check_mode} ${elf} ${com}
+    DEPENDS ${objects} ${VUZ_LINKER_SCRIPT} resident_check
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    COMMAND_EXPAND_LISTS
+    COMMENT "Linking ${PROG_OUTPUT}"
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${com} ${elf})
-  add_dependencies(${target} ${target}_objects)
   set_target_properties(${target} PROPERTIES COM_FILE ${com} ELF_FILE ${elf})
 endfunction()

@@ -43,10 +43,10 @@ constexpr FarPtr BdaTicks = MakeFarPtr(0x0040, 0x006C);
 constexpr char PopupFile[] = "C:\\POPUP.TXT";
 
 constinit uint8_t ModuleNameText[9] = {8, 'G', 'U', 'E', 'S', 'T', 'M', 'G', 'R'};  // counted
-char PopupStack[768];
-char HotkeyStack[768];
-char SlowStack[768];
-char CommandStack[512];
+ResidentStack char PopupStack[768];
+ResidentStack char HotkeyStack[768];
+ResidentStack char SlowStack[768];
+ResidentStack char CommandStack[512];
 constinit uint8_t CommandBusy = 0;
 char AbandonDta[128];
 
@@ -160,7 +160,7 @@ InstallerCode void Install() {
   const bool fail = ReadCommandLine();
   const FarPtr name = MakeFarPtr(OwnSegment(), NearOffset(ModuleNameText));
   if (ModuleInstalled(name)) {
-    Write("already installed\r\n");
+    Write(InstallerText("already installed\r\n"));
     Halt(1);
   }
   RegisterModule(name, OwnHandler(GuestCommandEntry));
@@ -173,12 +173,12 @@ InstallerCode void Install() {
             DefinePopup(CtrlCHandle, CtrlCPopup, PopupStack + sizeof PopupStack);
   if (ok && fail) ok = InstallVector(0x25, 17, OwnHandler(GuestAbsoluteReadHook));  // slot 17 is taken
   if (!ok) {
-    Write("Error - Unable to install\r\n");
+    Write(InstallerText("Error - Unable to install\r\n"));
     Halt(1);
   }
   EnablePopups();
   StayResident(MinResidentParagraphs(), 0);
-  Write("Error - unable to go resident\r\n");
+  Write(InstallerText("Error - unable to go resident\r\n"));
   Halt(1);
 }
 
