@@ -85,12 +85,18 @@ void SlowPopup(uint32_t) {
   NestedSeen = static_cast<uint16_t>(AppendRuns - before);
 }
 
-[[noreturn]] void Descend(uint8_t depth) {
+// Every level that returns counts in AfterAbandon: none should. (The call
+// goes through a pointer the compiler cannot see through, so that it keeps
+// the code after it.)
+void (*volatile Leave)() = AbandonPopup;
+void Descend(uint8_t depth) {
   if (depth == 0) {
     ++AbandonReached;
-    AbandonPopup();
+    Leave();
+  } else {
+    Descend(static_cast<uint8_t>(depth - 1));
   }
-  Descend(static_cast<uint8_t>(depth - 1));
+  ++AfterAbandon;
 }
 
 // Changes what the tear-down must put back, then leaves from deep inside.
@@ -98,7 +104,6 @@ void AbandonPopupRoutine(uint32_t) {
   DosSetDta(MakeFarPtr(OwnSegment(), NearOffset(AbandonDta)));
   DosSetBreak(1);
   Descend(5);
-  ++AfterAbandon;
 }
 
 void ChangeAxPopup(uint32_t saved) { PokeWord(MakeFarPtr(static_cast<uint16_t>(saved >> 16), static_cast<uint16_t>(saved)), 0x1234); }
