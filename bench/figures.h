@@ -1,0 +1,8 @@
+// The figures the benchmark prints, one "name: value" line each.
+#pragma once
+#include <cstdint>
+#include <string>
+
+void Figure(const std::string& name, uint64_t value);
+
+void ManagerFigures();
