@@ -1,7 +1,8 @@
 // A TSR built on the resident manager, for the tests: popups that append to
 // a file, hotkeys with and without DOS, nesting, leaving a popup early, a
 // command entry in the module chain. Command line: [name] [/F]. /F fails
-// the start-up after the hooks are in (the exit handlers put them back).
+// the start-up after the hooks are in (the exit handlers put them back);
+// /U asks the resident copy of that name to unload.
 #include "guest_output.h"
 #include "platform/dos_services.h"
 #include "platform/exit_chain.h"
@@ -143,27 +144,45 @@ InterruptResult GuestCommand(RegisterFrame& frame) {
 
 namespace {
 
-// The command line: a module name (up to 8 characters) and /F.
-InstallerCode bool ReadCommandLine() {
+// The command line: a module name (up to 8 characters) and a switch.
+InstallerCode char ReadCommandLine() {
   const uint8_t length = PeekByte(MakeFarPtr(OwnSegment(), 0x80));
-  bool fail = false;
+  char option = 0;
   uint8_t name = 0;
   for (uint8_t i = 0; i < length; ++i) {
     const char c = static_cast<char>(PeekByte(MakeFarPtr(OwnSegment(), static_cast<uint16_t>(0x81 + i))));
     if (c == '/' && i + 1 < length) {
-      fail = PeekByte(MakeFarPtr(OwnSegment(), static_cast<uint16_t>(0x82 + i))) == 'F';
+      option = static_cast<char>(PeekByte(MakeFarPtr(OwnSegment(), static_cast<uint16_t>(0x82 + i))));
       ++i;
     } else if (c != ' ' && name < 8) {
       ModuleNameText[++name] = static_cast<uint8_t>(c);
       ModuleNameText[0] = name;
     }
   }
-  return fail;
+  return option;
+}
+
+// Our own hooks go first, or they would make the resident copy's check fail.
+InstallerCode void UnloadResidentCopy(FarPtr record) {
+  RestoreAllVectors();
+  RegisterFrame regs = ServiceFrame(0x0200);
+  EmulateInterrupt(regs, PeekFarPtr(FarAdvance(record, 6)));
+  Write(regs.AL ? InstallerText("unloaded\r\n") : InstallerText("refused\r\n"));
+  Halt(0);
 }
 
 InstallerCode void Install() {
-  const bool fail = ReadCommandLine();
+  const char option = ReadCommandLine();
+  const bool fail = option == 'F';
   const FarPtr name = MakeFarPtr(OwnSegment(), NearOffset(ModuleNameText));
+  if (option == 'U') {
+    const FarPtr record = FindModule(name);
+    if (IsNil(record)) {
+      Write(InstallerText("not resident\r\n"));
+      Halt(1);
+    }
+    UnloadResidentCopy(record);
+  }
   if (ModuleInstalled(name)) {
     Write(InstallerText("already installed\r\n"));
     Halt(1);
