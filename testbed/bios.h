@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "testbed/data_areas.h"
 #include "testbed/machine.h"
 #include "testbed/screen.h"
 
@@ -33,7 +34,8 @@ class Bios {
  public:
   Bios(Machine& machine, Screen& screen, const BiosOptions& options);
 
-  uint32_t TickCount() const { return machine_.ReadDword(BdaSegment, 0x6C); }
+  uint32_t TickCount() const { return machine_.ReadDword(BdaSegment, BdaTickCount); }
+  void SetTickCount(uint32_t ticks);
   uint16_t MouseHideCalls() const { return mouseHides_; }
   uint16_t MouseShowCalls() const { return mouseShows_; }
   const std::string& PrinterText() const { return printer_; }

@@ -152,7 +152,7 @@ void DosConsoleIo::Function(Registers r) {
       });
     }
     case 0x0C: {  // empty the type-ahead buffer, then function AL
-      m.WriteWord(BdaSegment, 0x1A, m.ReadWord(BdaSegment, 0x1C));
+      m.WriteWord(BdaSegment, BdaKeyBufferHead, m.ReadWord(BdaSegment, BdaKeyBufferTail));
       pendingScan_ = 0;
       uint8_t next = r.AL;
       if (next != 0x01 && next != 0x06 && next != 0x07 && next != 0x08 && next != 0x0A) return dos_.Complete(r);

@@ -14,9 +14,6 @@ namespace testbed {
 namespace {
 
 constexpr size_t TableSize = 40;
-constexpr uint16_t PspJftSize = 0x32;
-constexpr uint16_t PspJftPointer = 0x34;
-constexpr uint16_t DefaultJftOffset = 0x18;
 
 Device DeviceNamed(const std::string& name) {
   std::string base = name.substr(0, name.find('.'));
@@ -53,17 +50,17 @@ void DosFiles::SetUpStandardHandles(uint16_t psp) {
   table_[1] = OpenFile{1, Device::Aux, "AUX", -1, 0, 2, false, {}};
   table_[2] = OpenFile{1, Device::Prn, "PRN", -1, 0, 1, false, {}};
   Machine& m = dos_.M();
-  m.WriteWord(psp, PspJftSize, 20);
-  m.WriteFarPtr(psp, PspJftPointer, MakeFarPtr(psp, DefaultJftOffset));
+  m.WriteWord(psp, PspHandleCount, 20);
+  m.WriteFarPtr(psp, PspHandlePointer, MakeFarPtr(psp, PspHandleTable));
   const uint8_t handles[20] = {0, 0, 0, 1, 2, NoFile, NoFile, NoFile, NoFile, NoFile,
                                NoFile, NoFile, NoFile, NoFile, NoFile, NoFile, NoFile, NoFile, NoFile, NoFile};
-  m.WriteBlock(psp, DefaultJftOffset, handles, sizeof handles);
+  m.WriteBlock(psp, PspHandleTable, handles, sizeof handles);
 }
 
 void DosFiles::InheritHandles(uint16_t parentPsp, uint16_t childPsp) {
   Machine& m = dos_.M();
-  m.WriteWord(childPsp, PspJftSize, 20);
-  m.WriteFarPtr(childPsp, PspJftPointer, MakeFarPtr(childPsp, DefaultJftOffset));
+  m.WriteWord(childPsp, PspHandleCount, 20);
+  m.WriteFarPtr(childPsp, PspHandlePointer, MakeFarPtr(childPsp, PspHandleTable));
   for (uint16_t h = 0; h < 20; ++h) {
     uint8_t index = h < JftSize(parentPsp) ? HandleEntry(parentPsp, h) : NoFile;
     if (index != NoFile && (index >= table_.size() || (table_[index].Mode & 0x80) != 0)) index = NoFile;
@@ -81,8 +78,8 @@ void DosFiles::CloseAll(uint16_t psp) {
   }
 }
 
-uint16_t DosFiles::JftSize(uint16_t psp) const { return dos_.M().ReadWord(psp, PspJftSize); }
-FarPtr DosFiles::Jft(uint16_t psp) const { return dos_.M().ReadFarPtr(psp, PspJftPointer); }
+uint16_t DosFiles::JftSize(uint16_t psp) const { return dos_.M().ReadWord(psp, PspHandleCount); }
+FarPtr DosFiles::Jft(uint16_t psp) const { return dos_.M().ReadFarPtr(psp, PspHandlePointer); }
 
 uint8_t DosFiles::HandleEntry(uint16_t psp, uint16_t handle) const {
   FarPtr jft = Jft(psp);

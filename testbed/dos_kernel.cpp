@@ -20,8 +20,6 @@ bool RaisesInDos(uint8_t function) {
   return function != 0x33 && function != 0x50 && function != 0x51 && function != 0x62 && function != 0x64;
 }
 
-uint32_t TicksOfDay(const Machine& m) { return m.ReadDword(BdaSegment, 0x6C); }
-
 }  // namespace
 
 DosKernel::DosKernel(Machine& machine, Bios& bios, Screen& screen, const DosOptions& options,
@@ -30,7 +28,7 @@ DosKernel::DosKernel(Machine& machine, Bios& bios, Screen& screen, const DosOpti
       bios_(bios),
       screen_(screen),
       options_(options),
-      memory_(machine, static_cast<uint16_t>(machine.ReadWord(BdaSegment, 0x13) * 64)),
+      memory_(machine, static_cast<uint16_t>(machine.ReadWord(BdaSegment, BdaMemoryKb) * 64)),
       drive_(driveCFolder, [this] { return static_cast<uint32_t>(FileDate()) << 16 | FileTime(); }),
       files_(*this),
       fcb_(*this),
@@ -127,7 +125,7 @@ uint16_t DosKernel::FileDate() const {
 }
 
 uint16_t DosKernel::FileTime() const {
-  uint32_t seconds = static_cast<uint32_t>(static_cast<uint64_t>(TicksOfDay(machine_)) * 10000 / 182065);
+  uint32_t seconds = static_cast<uint32_t>(static_cast<uint64_t>(bios_.TickCount()) * 10000 / 182065);
   return static_cast<uint16_t>(((seconds / 3600) << 11) | ((seconds / 60 % 60) << 5) | (seconds % 60 / 2));
 }
 
@@ -597,13 +595,12 @@ void DosKernel::Time(Registers r, bool set) {
     if (valid) {
       uint64_t centis = ((r.CH * 60u + r.CL) * 60u + r.DH) * 100u + r.DL;
       uint32_t ticks = static_cast<uint32_t>(centis * 182065 / 1000000);
-      machine_.WriteWord(BdaSegment, 0x6C, static_cast<uint16_t>(ticks));
-      machine_.WriteWord(BdaSegment, 0x6E, static_cast<uint16_t>(ticks >> 16));
+      bios_.SetTickCount(ticks);
     }
     r.AL = valid ? 0x00 : 0xFF;
     return Complete(r);
   }
-  uint64_t centis = static_cast<uint64_t>(TicksOfDay(machine_)) * 1000000 / 182065;
+  uint64_t centis = static_cast<uint64_t>(bios_.TickCount()) * 1000000 / 182065;
   r.CH = static_cast<uint8_t>(centis / 360000);
   r.CL = static_cast<uint8_t>(centis / 6000 % 60);
   r.DH = static_cast<uint8_t>(centis / 100 % 60);

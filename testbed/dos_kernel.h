@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "testbed/bios.h"
+#include "testbed/data_areas.h"
 #include "testbed/dos_console.h"
 #include "testbed/dos_drive.h"
 #include "testbed/dos_fcb.h"

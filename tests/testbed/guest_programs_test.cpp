@@ -37,7 +37,7 @@ TEST(GuestPrograms, GuestTsrStaysResidentAndInterceptsDosCalls) {
   RunResult run = machine.Run(GUEST_TSR_COM, "/Q LOG.TXT");
   ASSERT_EQ(run.End, Ending::Resident) << run.FaultText;
   const Program& tsr = machine.LastProgram();
-  EXPECT_EQ(machine.ReadBlock(MakeFarPtr(tsr.Psp, 0x80), 13), std::string("\x0B /Q LOG.TXT\r", 13));
+  EXPECT_EQ(machine.ReadBlock(MakeFarPtr(tsr.Psp, PspCommandTail), 13), std::string("\x0B /Q LOG.TXT\r", 13));
   std::optional<FarPtr> end = tsr.Symbol("_resident_end");
   std::optional<FarPtr> hook = tsr.Symbol("GuestDosHook");
   std::optional<FarPtr> chained = tsr.Symbol("ChainedCalls");
