@@ -29,15 +29,19 @@ void DosConsoleIo::WaitKey(bool checkBreak, std::function<void(uint8_t)> then) {
     pendingScan_ = 0;
     return then(scan);
   }
-  // The DOS waits with interrupts enabled, so that keys can come in.
+  // The DOS waits with interrupts enabled, so that keys can come in. Only
+  // a console function polls and idles through INT 28h; any other call
+  // waits inside the BIOS.
   Machine& m = dos_.M();
   Registers r = m.Regs();
-  r.AH = 0x01;
   r.Flags |= FlagInterrupt;
+  m.SetRegs(r);
+  if (!dos_.MayIssueIdle()) return TakeKey(checkBreak, then);
+  r.AH = 0x01;
   m.SetRegs(r);
   m.CallInterrupt(0x16, [this, &m, checkBreak, then] {
     if ((m.Regs().Flags & FlagZero) == 0) return TakeKey(checkBreak, then);
-    m.CallInterrupt(0x28, [this, checkBreak, then] { WaitKey(checkBreak, then); });
+    dos_.IssueIdle([this, checkBreak, then] { WaitKey(checkBreak, then); });
   });
 }
 
@@ -155,7 +159,10 @@ void DosConsoleIo::Function(Registers r) {
       m.WriteWord(BdaSegment, BdaKeyBufferHead, m.ReadWord(BdaSegment, BdaKeyBufferTail));
       pendingScan_ = 0;
       uint8_t next = r.AL;
-      if (next != 0x01 && next != 0x06 && next != 0x07 && next != 0x08 && next != 0x0A) return dos_.Complete(r);
+      if (next != 0x01 && next != 0x06 && next != 0x07 && next != 0x08 && next != 0x0A) {
+        r.AL = 0;  // no input function named: only the flush
+        return dos_.Complete(r);
+      }
       r.AH = next;
       return Function(r);
     }

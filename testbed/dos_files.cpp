@@ -346,6 +346,7 @@ void DosFiles::Attributes(Registers r) {
   if (p.Dos == "C:\\" || !drive.Exists(p.Dos)) return dos_.Fail(r, ErrorFileNotFound);
   if (r.AL == 0) {
     r.CX = drive.Attributes(p.Dos);
+    r.AX = r.CX;
     return dos_.Succeed(r);
   }
   if (r.AL != 1) return dos_.Fail(r, ErrorInvalidFunction);
@@ -440,6 +441,7 @@ void DosFiles::FindFirst(Registers r) {
   m.WriteWord(dta.Segment, static_cast<uint16_t>(dta.Offset + 0x0D), 0);
   m.WriteWord(dta.Segment, static_cast<uint16_t>(dta.Offset + 0x0F), directory);
   if (!FindMatch(dta.Segment, dta.Offset)) return dos_.Fail(r, ErrorNoMoreFiles);
+  r.AX = 0;
   dos_.Succeed(r);
 }
 
@@ -448,6 +450,7 @@ void DosFiles::FindNext(Registers r) {
   uint16_t directory = dos_.M().ReadWord(dta.Segment, static_cast<uint16_t>(dta.Offset + 0x0F));
   if (directory >= searchDirectories_.size()) return dos_.Fail(r, ErrorNoMoreFiles);
   if (!FindMatch(dta.Segment, dta.Offset)) return dos_.Fail(r, ErrorNoMoreFiles);
+  r.AX = 0;
   dos_.Succeed(r);
 }
 
