@@ -5,7 +5,15 @@
 
 namespace testbed {
 
-void DosConsoleIo::Echo(uint8_t c) { dos_.Console().Put(static_cast<char>(c)); }
+// The console functions write to standard output, so that a program's
+// output redirected to a file takes them, echo included. A handle read from
+// CON echoes on the device itself.
+void DosConsoleIo::Output(const std::string& text) { dos_.Files().WriteStandardOutput(text); }
+
+void DosConsoleIo::Echo(uint8_t c) {
+  if (dos_.CurrentCall().Entry.AH == 0x3F) return dos_.Console().Put(static_cast<char>(c));
+  Output(std::string(1, static_cast<char>(c)));
+}
 
 void DosConsoleIo::TakeKey(bool checkBreak, std::function<void(uint8_t)> then) {
   Machine& m = dos_.M();
@@ -94,7 +102,7 @@ void DosConsoleIo::Function(Registers r) {
         dos_.Complete(r);
       });
     case 0x02:  // write DL
-      Echo(r.DL);
+      Output(std::string(1, static_cast<char>(r.DL)));
       r.AL = r.DL;
       return dos_.Complete(r);
     case 0x03:  // serial input: no serial device, end of file
@@ -107,7 +115,7 @@ void DosConsoleIo::Function(Registers r) {
       return dos_.Complete(r);
     case 0x06:  // direct console I/O: DL = FFh looks for a key without waiting
       if (r.DL != 0xFF) {
-        Echo(r.DL);
+        Output(std::string(1, static_cast<char>(r.DL)));
         r.AL = r.DL;
         return dos_.Complete(r);
       }
@@ -123,11 +131,13 @@ void DosConsoleIo::Function(Registers r) {
         dos_.Complete(r);
       });
     case 0x09: {  // write the string at DS:DX up to '$'
+      std::string text;
       for (uint16_t i = 0; i < 0xFFFF; ++i) {
-        uint8_t c = m.ReadByte(r.DS, static_cast<uint16_t>(r.DX + i));
+        char c = static_cast<char>(m.ReadByte(r.DS, static_cast<uint16_t>(r.DX + i)));
         if (c == '$') break;
-        Echo(c);
+        text += c;
       }
+      Output(text);
       r.AL = '$';
       return dos_.Complete(r);
     }
