@@ -54,25 +54,38 @@ void Bios::BuildRom() {
   rom.Iret();
   machine_.SetVector(0x08, MakeFarPtr(RomSegment, timer));
 
-  // INT 09h: read the scan code from the controller, handle it, end of interrupt.
+  // INT 09h: read the scan code from the controller, offer it to INT 15h
+  // function 4Fh (a hook that clears CF takes the key away), handle it, end
+  // of interrupt.
   uint16_t keyboard = rom.Here();
   rom.PushAx();
   rom.InAl(0x60);
+  rom.MovAh(0x4F);
+  rom.Stc();
+  rom.Int(0x15);
+  uint16_t ignored = rom.JumpForward(OpJnc);
   machine_.AddTrap(RomSegment, rom.TrapPoint(), [this] { KeyboardInterrupt(); });
   keyboardTrapAfter_ = rom.Here();
+  rom.Land(ignored);
   rom.MovAl(0x20);
   rom.OutAl(0x20);
   rom.PopAx();
   rom.Iret();
   machine_.SetVector(0x09, MakeFarPtr(RomSegment, keyboard));
 
+  // The services that wait for a device take time with interrupts enabled.
+  auto takeTime = [&] {
+    if (options_.ServiceLoops != 0) rom.DelayWithInterrupts(options_.ServiceLoops);
+  };
   struct Service {
     uint8_t N;
     void (Bios::*Handler)(Registers&);
+    bool TakesTime;
   };
-  const Service services[] = {{0x10, &Bios::Video},  {0x11, &Bios::Equipment}, {0x12, &Bios::MemorySize},
-                              {0x13, &Bios::Disk},   {0x14, &Bios::Serial},    {0x15, &Bios::System},
-                              {0x17, &Bios::Printer}, {0x1A, &Bios::Clock}};
+  const Service services[] = {{0x10, &Bios::Video, true},      {0x11, &Bios::Equipment, false},
+                              {0x12, &Bios::MemorySize, false}, {0x13, &Bios::Disk, true},
+                              {0x14, &Bios::Serial, false},     {0x15, &Bios::System, false},
+                              {0x17, &Bios::Printer, true},     {0x1A, &Bios::Clock, false}};
   for (const Service& s : services) {
     uint16_t at = rom.Here();
     machine_.AddTrap(RomSegment, rom.TrapPoint(), [this, handler = s.Handler] {
@@ -80,6 +93,7 @@ void Bios::BuildRom() {
       (this->*handler)(r);
       Finish(r);
     });
+    if (s.TakesTime) takeTime();
     rom.Iret();
     machine_.SetVector(s.N, MakeFarPtr(RomSegment, at));
   }
@@ -91,6 +105,7 @@ void Bios::BuildRom() {
     Registers r = machine_.Regs();
     KeyboardServices(r);
   });
+  takeTime();
   rom.Iret();
   keyboardWait_ = rom.Here();
   rom.Sti();

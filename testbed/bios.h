@@ -16,6 +16,10 @@ struct BiosOptions {
   uint16_t MemoryKb = 640;          // INT 12h and the top of DOS memory
   bool MousePresent = false;        // INT 33h installed, or a nil vector
   bool EnhancedKeyboard = true;     // bit 4 of 0040:0096, functions 10h-12h of INT 16h
+  // Loop turns that INT 10h, 13h, 16h and 17h spend with interrupts enabled
+  // after their work, as a real BIOS waits for its devices, so that ticks
+  // and keys can come in during a call; 0: interrupts stay disabled throughout.
+  uint16_t ServiceLoops = 8;
 };
 
 // The shift-state bits of 0040:0017.

@@ -54,7 +54,6 @@ void DosKernel::PlaceInDos() {
 void DosKernel::BuildDosSegment() {
   Machine& m = machine_;
   PlaceInDos();
-  m.WriteWord(DosSegment, ServiceLoopsOffset, options_.ServiceLoops);
   const uint8_t con[18] = {0xFF, 0xFF, 0xFF, 0xFF, 0x13, 0x80, 0, 0, 0, 0, 'C', 'O', 'N', ' ', ' ', ' ', ' ', ' '};
   m.WriteBlock(DosSegment, ConDeviceOffset, con, sizeof con);
   const uint8_t block[18] = {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
@@ -73,15 +72,7 @@ void DosKernel::BuildDosSegment() {
   uint16_t entry = dos.Here();
   m.AddTrap(DosSegment, dos.TrapPoint(), [this] { EnterDos(); });
   exitPath_ = dos.Here();
-  dos.Sti();
-  dos.PushCx();
-  dos.MovCxFromCs(ServiceLoopsOffset);
-  uint16_t skip = dos.JumpForward(OpJcxz);
-  uint16_t loop = dos.Here();
-  dos.Loop(loop);
-  dos.Land(skip);
-  dos.PopCx();
-  dos.Cli();
+  dos.DelayWithInterrupts(options_.ServiceLoops);
   m.AddTrap(DosSegment, dos.TrapPoint(), [this] { LeaveDos(); });
   dos.Iret();
   m.SetVector(0x21, MakeFarPtr(DosSegment, entry));

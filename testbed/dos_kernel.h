@@ -128,7 +128,6 @@ class DosKernel {
   void DriveFunction(Registers r);
   void SetExtendedErrorFrom(Registers r);
 
-  static constexpr uint16_t ServiceLoopsOffset = 0x0010;
   static constexpr uint16_t ConDeviceOffset = 0x0020;
   static constexpr uint16_t BlockDeviceOffset = 0x0040;
 
