@@ -1,6 +1,8 @@
 // The extended error table: class, action and locus for each error code.
 #include "testbed/dos_errors.h"
 
+#include "testbed/dos_fcb.h"
+
 namespace testbed {
 namespace {
 
@@ -67,10 +69,9 @@ constexpr Row Table[] = {
 // errors at the block device; the memory functions at memory.
 ErrorLocus LocusOfFunction(uint8_t f) {
   if (f == 0x48 || f == 0x49 || f == 0x4A || f == 0x58) return LocusMemory;
-  bool fcb = (f >= 0x0F && f <= 0x17) || (f >= 0x21 && f <= 0x24) || f == 0x27 || f == 0x28;
   bool files = (f >= 0x39 && f <= 0x47) || f == 0x4B || f == 0x4E || f == 0x4F || f == 0x56 || f == 0x57 ||
                (f >= 0x5A && f <= 0x5C) || f == 0x68 || f == 0x6C;
-  return fcb || files || f == 0x36 ? LocusBlockDevice : LocusUnknown;
+  return IsFcbFunction(f) || files || f == 0x36 ? LocusBlockDevice : LocusUnknown;
 }
 
 ErrorClassification Classify(uint16_t error, uint8_t function) {

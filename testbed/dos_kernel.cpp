@@ -17,7 +17,6 @@ constexpr uint16_t UpperCaseTableOffset = 0x0400;
 constexpr uint16_t CaseMapOffset = 0x0500;  // a far routine: RETF
 constexpr uint16_t CriticalDriveNotReady = 0x0002;  // INT 24h error code in DI
 constexpr uint16_t UnitedStates = 1;                // the country code of 38h
-constexpr uint8_t LastFunction = 0x6C;
 
 }  // namespace
 
@@ -209,8 +208,7 @@ void DosKernel::ControlC() {
 }
 
 bool DosKernel::MayIssueIdle() const {
-  uint8_t f = calls_.empty() ? 0 : calls_.back().Entry.AH;
-  return f >= 0x01 && f <= 0x0C && !InCriticalError();
+  return !calls_.empty() && IsConsoleFunction(calls_.back().Entry.AH) && !InCriticalError();
 }
 
 void DosKernel::IssueIdle(std::function<void()> then) {
@@ -342,13 +340,13 @@ void DosKernel::AbsoluteDisk(bool write) {
 
 void DosKernel::Dispatch(Registers r) {
   uint8_t f = r.AH;
-  if (f > LastFunction) {  // as DOS does: AL = 0, the caller's carry flag kept
+  if (f > LastDosFunction) {  // as DOS does: AL = 0, the caller's carry flag kept
     r.AL = 0;
     return Complete(r);
   }
   if (StartCriticalError(r)) return;
-  if (f >= 0x01 && f <= 0x0C) return console_.Function(r);
-  if ((f >= 0x0F && f <= 0x17) || (f >= 0x21 && f <= 0x24) || f == 0x27 || f == 0x28) return fcb_.Function(r);
+  if (IsConsoleFunction(f)) return console_.Function(r);
+  if (IsFcbFunction(f)) return fcb_.Function(r);
   switch (f) {
     case 0x00: return processes_.Terminate(0, EndType::Normal, 0);
     case 0x0D: return Complete(r);  // disk reset: nothing is cached

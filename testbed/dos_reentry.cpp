@@ -4,15 +4,12 @@
 namespace testbed {
 namespace {
 
-constexpr uint8_t LastFunction = 0x6C;
 constexpr uint8_t GetExtendedError = 0x59;
-
-bool ConsoleFunction(uint8_t f) { return f >= 0x01 && f <= 0x0C; }
 
 }  // namespace
 
 bool RaisesInDos(uint8_t f) {
-  return f != 0x33 && f != 0x50 && f != 0x51 && f != 0x62 && f != 0x64 && f <= LastFunction;
+  return f != 0x33 && f != 0x50 && f != 0x51 && f != 0x62 && f != 0x64 && f <= LastDosFunction;
 }
 
 // A console function waiting for a key issues INT 28h from the I/O stack:
@@ -22,7 +19,7 @@ bool RaisesInDos(uint8_t f) {
 // auxiliary stack) and 59h are safe.
 std::string ReentryViolation(uint8_t f, const DosBusyState& state) {
   if (!RaisesInDos(f)) return "";
-  if (state.CriticalError && !ConsoleFunction(f) && f != GetExtendedError) return "called from a critical-error handler";
+  if (state.CriticalError && !IsConsoleFunction(f) && f != GetExtendedError) return "called from a critical-error handler";
   if (state.InDos && !(state.IdleFromConsole && f > 0x0C)) {
     return state.IdleFromConsole ? "a console function called from INT 28h" : "re-entered while InDOS is set";
   }

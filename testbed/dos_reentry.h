@@ -8,11 +8,16 @@
 
 namespace testbed {
 
+constexpr uint8_t LastDosFunction = 0x6C;
+
+// 01h-0Ch, which DOS serves on its I/O stack.
+constexpr bool IsConsoleFunction(uint8_t f) { return f >= 0x01 && f <= 0x0C; }
+
 // What the DOS is doing when a call comes in.
 struct DosBusyState {
-  bool InDos = false;          // a call that raised InDOS is in progress
-  bool IdleFromConsole = false;  // ... and it is a console function issuing INT 28h
-  bool CriticalError = false;  // an INT 24h handler is running
+  bool InDos = false;            // a call that raised InDOS is in progress
+  bool IdleFromConsole = false;  // ... and it is a console function inside the INT 28h it issued
+  bool CriticalError = false;    // an INT 24h handler is running
 };
 
 // The functions served on the caller's stack without raising InDOS (33h,

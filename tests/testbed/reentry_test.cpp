@@ -172,6 +172,26 @@ TEST(FromCriticalErrorHandler, ExtendedErrorDescribesTheCriticalErrorThenTheFail
   EXPECT_EQ(after.CH, LocusUnknown);
 }
 
+// DOS leaves itself before it issues INT 23h: the handler may call any
+// function, and when it returns the console call starts again.
+TEST(FromBreakHandler, MayCallDos) {
+  Testbed machine;
+  Places p = Prepare(machine);
+  GuestCode handler;
+  handler.Enter().Count(p.Runs);
+  OneCall(handler, 0x2C00);
+  handler.Leave().Iret();
+  Install(machine, 0x23, p, handler);
+  machine.TypeKey(0x2E, 0x03);
+  machine.TypeKey(0x1E, 'a');
+  RegisterFrame read{};
+  read.AX = 0x0100;
+  ASSERT_EQ(machine.Interrupt(0x21, read).End, Ending::Returned);
+  EXPECT_EQ(read.AL, 'a');
+  EXPECT_EQ(machine.ReadWord(MakeFarPtr(p.Code.Segment, p.Runs)), 1);
+  ExpectViolation(machine, "");
+}
+
 // A timer tick that lands while a DOS call is in progress: only the
 // functions DOS serves on the caller's stack are safe from its handler.
 struct TickCase {
