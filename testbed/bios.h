@@ -62,6 +62,7 @@ class Bios {
   void TimerTick();
   void KeyboardInterrupt();
   bool StoreKey(uint16_t key);
+  uint16_t NextKeySlot(uint16_t slot) const;
   void Video(Registers& r);
   void Equipment(Registers& r);
   void MemorySize(Registers& r);

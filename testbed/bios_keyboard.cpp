@@ -63,11 +63,17 @@ void Bios::KeyboardInterrupt() {
   if (store) StoreKey(static_cast<uint16_t>((key << 8) | ascii));
 }
 
+// The slot after `slot` in the circular key buffer.
+uint16_t Bios::NextKeySlot(uint16_t slot) const {
+  uint16_t next = static_cast<uint16_t>(slot + 2);
+  return next >= machine_.ReadWord(BdaSegment, BdaKeyBufferEnd) ? machine_.ReadWord(BdaSegment, BdaKeyBufferStart)
+                                                                : next;
+}
+
 // Appends a key word to the circular buffer; false when it is full.
 bool Bios::StoreKey(uint16_t key) {
   uint16_t tail = machine_.ReadWord(BdaSegment, BdaKeyBufferTail);
-  uint16_t next = static_cast<uint16_t>(tail + 2);
-  if (next >= machine_.ReadWord(BdaSegment, BdaKeyBufferEnd)) next = machine_.ReadWord(BdaSegment, BdaKeyBufferStart);
+  uint16_t next = NextKeySlot(tail);
   if (next == machine_.ReadWord(BdaSegment, BdaKeyBufferHead)) return false;
   machine_.WriteWord(BdaSegment, tail, key);
   machine_.WriteWord(BdaSegment, BdaKeyBufferTail, next);
@@ -87,8 +93,7 @@ void Bios::KeyboardServices(Registers& r) {
         machine_.Jump(RomSegment, keyboardWait_);
         return;
       } else {
-        uint16_t next = static_cast<uint16_t>(head + 2);
-        if (next >= machine_.ReadWord(BdaSegment, BdaKeyBufferEnd)) next = machine_.ReadWord(BdaSegment, BdaKeyBufferStart);
+        uint16_t next = NextKeySlot(head);
         r.AX = machine_.ReadWord(BdaSegment, head);
         machine_.WriteWord(BdaSegment, BdaKeyBufferHead, next);
       }

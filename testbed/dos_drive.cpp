@@ -188,8 +188,11 @@ DriveC::Entry DriveC::Describe(const std::string& dos) const {
   e.Attributes = Attributes(dos);
   std::error_code ec;
   auto held = entrySizes_.find(dos);
-  if (held != entrySizes_.end()) e.Size = held->second;
-  else if ((e.Attributes & AttrDirectory) == 0) e.Size = static_cast<uint32_t>(std::filesystem::file_size(HostOf(dos), ec));
+  if (held != entrySizes_.end()) {
+    e.Size = held->second;
+  } else if ((e.Attributes & AttrDirectory) == 0) {
+    e.Size = static_cast<uint32_t>(std::filesystem::file_size(HostOf(dos), ec));
+  }
   uint32_t stamp = StampOf(dos);
   e.Date = static_cast<uint16_t>(stamp >> 16);
   e.Time = static_cast<uint16_t>(stamp);

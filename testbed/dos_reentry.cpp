@@ -19,7 +19,9 @@ bool RaisesInDos(uint8_t f) {
 // auxiliary stack) and 59h are safe.
 std::string ReentryViolation(uint8_t f, const DosBusyState& state) {
   if (!RaisesInDos(f)) return "";
-  if (state.CriticalError && !IsConsoleFunction(f) && f != GetExtendedError) return "called from a critical-error handler";
+  if (state.CriticalError && !IsConsoleFunction(f) && f != GetExtendedError) {
+    return "called from a critical-error handler";
+  }
   if (state.InDos && !(state.IdleFromConsole && f > 0x0C)) {
     return state.IdleFromConsole ? "a console function called from INT 28h" : "re-entered while InDOS is set";
   }
