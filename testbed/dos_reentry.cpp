@@ -23,7 +23,7 @@ std::string ReentryViolation(uint8_t f, const DosBusyState& state) {
     return "called from a critical-error handler";
   }
   if (state.InDos && !(state.IdleFromConsole && f > 0x0C)) {
-    return state.IdleFromConsole ? "a console function called from INT 28h" : "re-entered while InDOS is set";
+    return state.IdleFromConsole ? "called from INT 28h" : "re-entered while InDOS is set";
   }
   return "";
 }

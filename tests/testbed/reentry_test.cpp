@@ -99,9 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HandlerCase{"ExtendedError", ExtendedError, ""},
                       HandlerCase{"GetPsp", [](GuestCode& g, const Places&) { OneCall(g, 0x6200); }, ""},
                       HandlerCase{"ConsoleOutput", [](GuestCode& g, const Places&) { OneCall(g, 0x0200); },
-                                  "INT 21h AX=0200 a console function called from INT 28h"},
+                                  "INT 21h AX=0200 called from INT 28h"},
                       HandlerCase{"ConsoleStatus", [](GuestCode& g, const Places&) { OneCall(g, 0x0B00); },
-                                  "INT 21h AX=0B00 a console function called from INT 28h"}),
+                                  "INT 21h AX=0B00 called from INT 28h"}),
     [](const ::testing::TestParamInfo<HandlerCase>& info) { return info.param.Name; });
 
 // An INT 24h handler runs while the failing call holds the disk stack:
