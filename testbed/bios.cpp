@@ -1,7 +1,6 @@
 // The BIOS data area, the ROM stubs and the BIOS services other than the keyboard.
 #include "testbed/bios.h"
 
-
 #include "testbed/code_writer.h"
 #include "testbed/hex.h"
 
@@ -21,18 +20,18 @@ Bios::Bios(Machine& machine, Screen& screen, const BiosOptions& options)
 }
 
 void Bios::InitialiseDataArea() {
-  machine_.WriteWord(BdaSegment, 0x10, options_.EquipmentWord);
-  machine_.WriteWord(BdaSegment, 0x13, options_.MemoryKb);
-  machine_.WriteWord(BdaSegment, 0x1A, 0x1E);  // key buffer head
-  machine_.WriteWord(BdaSegment, 0x1C, 0x1E);  // key buffer tail
-  machine_.WriteWord(BdaSegment, 0x80, 0x1E);  // key buffer start
-  machine_.WriteWord(BdaSegment, 0x82, 0x3E);  // key buffer end
-  machine_.WriteByte(BdaSegment, 0x49, 0x03);  // video mode: 80x25 colour text
-  machine_.WriteWord(BdaSegment, 0x4A, 80);
-  machine_.WriteWord(BdaSegment, 0x63, 0x3D4);
-  machine_.WriteByte(BdaSegment, 0x84, 24);
-  machine_.WriteByte(BdaSegment, 0x96, options_.EnhancedKeyboard ? 0x10 : 0x00);
-  machine_.WriteByte(RomSegment, 0xFFFE, 0xFC);  // machine model: AT
+  machine_.WriteWord(BdaSegment, BdaEquipment, options_.EquipmentWord);
+  machine_.WriteWord(BdaSegment, BdaMemoryKb, options_.MemoryKb);
+  machine_.WriteWord(BdaSegment, BdaKeyBufferHead, BdaKeyBufferDefault);
+  machine_.WriteWord(BdaSegment, BdaKeyBufferTail, BdaKeyBufferDefault);
+  machine_.WriteWord(BdaSegment, BdaKeyBufferStart, BdaKeyBufferDefault);
+  machine_.WriteWord(BdaSegment, BdaKeyBufferEnd, BdaKeyBufferDefaultEnd);
+  machine_.WriteByte(BdaSegment, BdaVideoMode, 0x03);  // 80x25 colour text
+  machine_.WriteWord(BdaSegment, BdaVideoColumns, 80);
+  machine_.WriteWord(BdaSegment, BdaCrtcPort, 0x3D4);
+  machine_.WriteByte(BdaSegment, BdaVideoRows, 24);
+  machine_.WriteByte(BdaSegment, BdaKeyboardFlags3, options_.EnhancedKeyboard ? 0x10 : 0x00);
+  machine_.WriteByte(RomSegment, RomModelOffset, 0xFC);  // AT
 }
 
 // Every vector of the BIOS points into ROM: a trap followed by IRET, or for
@@ -55,25 +54,38 @@ void Bios::BuildRom() {
   rom.Iret();
   machine_.SetVector(0x08, MakeFarPtr(RomSegment, timer));
 
-  // INT 09h: read the scan code from the controller, handle it, end of interrupt.
+  // INT 09h: read the scan code from the controller, offer it to INT 15h
+  // function 4Fh (a hook that clears CF takes the key away), handle it, end
+  // of interrupt.
   uint16_t keyboard = rom.Here();
   rom.PushAx();
   rom.InAl(0x60);
+  rom.MovAh(0x4F);
+  rom.Stc();
+  rom.Int(0x15);
+  uint16_t ignored = rom.JumpForward(OpJnc);
   machine_.AddTrap(RomSegment, rom.TrapPoint(), [this] { KeyboardInterrupt(); });
   keyboardTrapAfter_ = rom.Here();
+  rom.Land(ignored);
   rom.MovAl(0x20);
   rom.OutAl(0x20);
   rom.PopAx();
   rom.Iret();
   machine_.SetVector(0x09, MakeFarPtr(RomSegment, keyboard));
 
+  // The services that wait for a device take time with interrupts enabled.
+  auto takeTime = [&] {
+    if (options_.ServiceLoops != 0) rom.DelayWithInterrupts(options_.ServiceLoops);
+  };
   struct Service {
     uint8_t N;
     void (Bios::*Handler)(Registers&);
+    bool TakesTime;
   };
-  const Service services[] = {{0x10, &Bios::Video},  {0x11, &Bios::Equipment}, {0x12, &Bios::MemorySize},
-                              {0x13, &Bios::Disk},   {0x14, &Bios::Serial},    {0x15, &Bios::System},
-                              {0x17, &Bios::Printer}, {0x1A, &Bios::Clock}};
+  const Service services[] = {{0x10, &Bios::Video, true},      {0x11, &Bios::Equipment, false},
+                              {0x12, &Bios::MemorySize, false}, {0x13, &Bios::Disk, true},
+                              {0x14, &Bios::Serial, false},     {0x15, &Bios::System, false},
+                              {0x17, &Bios::Printer, true},     {0x1A, &Bios::Clock, false}};
   for (const Service& s : services) {
     uint16_t at = rom.Here();
     machine_.AddTrap(RomSegment, rom.TrapPoint(), [this, handler = s.Handler] {
@@ -81,6 +93,7 @@ void Bios::BuildRom() {
       (this->*handler)(r);
       Finish(r);
     });
+    if (s.TakesTime) takeTime();
     rom.Iret();
     machine_.SetVector(s.N, MakeFarPtr(RomSegment, at));
   }
@@ -92,6 +105,7 @@ void Bios::BuildRom() {
     Registers r = machine_.Regs();
     KeyboardServices(r);
   });
+  takeTime();
   rom.Iret();
   keyboardWait_ = rom.Here();
   rom.Sti();
@@ -136,11 +150,16 @@ void Bios::Unsupported(uint8_t n, const Registers& r) {
   machine_.ReportUnsupported("INT " + Hex(n, 2) + "h AX=" + Hex(r.AX, 4));
 }
 
+void Bios::SetTickCount(uint32_t ticks) {
+  machine_.WriteWord(BdaSegment, BdaTickCount, static_cast<uint16_t>(ticks));
+  machine_.WriteWord(BdaSegment, BdaTickCount + 2, static_cast<uint16_t>(ticks >> 16));
+}
+
 void Bios::TimerTick() {
   uint32_t ticks = TickCount() + 1;
   if (ticks >= TicksPerDay) {
     ticks = 0;
-    machine_.WriteByte(BdaSegment, 0x70, 1);
+    machine_.WriteByte(BdaSegment, BdaMidnight, 1);
     static constexpr uint8_t DaysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     bool leap = date_.Year % 4 == 0 && (date_.Year % 100 != 0 || date_.Year % 400 == 0);
     uint8_t days = static_cast<uint8_t>(DaysIn[date_.Month - 1] + (date_.Month == 2 && leap ? 1 : 0));
@@ -152,14 +171,13 @@ void Bios::TimerTick() {
       }
     }
   }
-  machine_.WriteWord(BdaSegment, 0x6C, static_cast<uint16_t>(ticks));
-  machine_.WriteWord(BdaSegment, 0x6E, static_cast<uint16_t>(ticks >> 16));
+  SetTickCount(ticks);
 }
 
 void Bios::Video(Registers& r) {
   switch (r.AH) {
     case 0x00:  // set mode
-      machine_.WriteByte(BdaSegment, 0x49, static_cast<uint8_t>(r.AL & 0x7F));
+      machine_.WriteByte(BdaSegment, BdaVideoMode, static_cast<uint8_t>(r.AL & 0x7F));
       break;
     case 0x01:  // cursor shape
     case 0x05:  // display page
@@ -167,10 +185,10 @@ void Bios::Video(Registers& r) {
     case 0x07:  // scroll down
       break;
     case 0x02:  // set cursor position
-      machine_.WriteWord(BdaSegment, static_cast<uint16_t>(0x50 + (r.BH & 7) * 2), r.DX);
+      machine_.WriteWord(BdaSegment, static_cast<uint16_t>(BdaCursorPositions + (r.BH & 7) * 2), r.DX);
       break;
     case 0x03:  // get cursor position and shape
-      r.DX = machine_.ReadWord(BdaSegment, static_cast<uint16_t>(0x50 + (r.BH & 7) * 2));
+      r.DX = machine_.ReadWord(BdaSegment, static_cast<uint16_t>(BdaCursorPositions + (r.BH & 7) * 2));
       r.CX = 0x0607;
       break;
     case 0x08:  // character and attribute at the cursor
@@ -180,7 +198,7 @@ void Bios::Video(Registers& r) {
       screen_.Put(static_cast<char>(r.AL));
       break;
     case 0x0F:  // current mode
-      r.AL = machine_.ReadByte(BdaSegment, 0x49);
+      r.AL = machine_.ReadByte(BdaSegment, BdaVideoMode);
       r.AH = 80;
       r.BH = 0;
       break;
@@ -207,9 +225,9 @@ void Bios::Video(Registers& r) {
   }
 }
 
-void Bios::Equipment(Registers& r) { r.AX = machine_.ReadWord(BdaSegment, 0x10); }
+void Bios::Equipment(Registers& r) { r.AX = machine_.ReadWord(BdaSegment, BdaEquipment); }
 
-void Bios::MemorySize(Registers& r) { r.AX = machine_.ReadWord(BdaSegment, 0x13); }
+void Bios::MemorySize(Registers& r) { r.AX = machine_.ReadWord(BdaSegment, BdaMemoryKb); }
 
 // Drive 80h is a blank fixed disk: reads give zeros, writes are accepted.
 void Bios::Disk(Registers& r) {
@@ -300,12 +318,11 @@ void Bios::Clock(Registers& r) {
     case 0x00:  // tick count, and whether midnight has passed since the last read
       r.CX = static_cast<uint16_t>(ticks >> 16);
       r.DX = static_cast<uint16_t>(ticks);
-      r.AL = machine_.ReadByte(BdaSegment, 0x70);
-      machine_.WriteByte(BdaSegment, 0x70, 0);
+      r.AL = machine_.ReadByte(BdaSegment, BdaMidnight);
+      machine_.WriteByte(BdaSegment, BdaMidnight, 0);
       break;
     case 0x01:
-      machine_.WriteWord(BdaSegment, 0x6C, r.DX);
-      machine_.WriteWord(BdaSegment, 0x6E, r.CX);
+      SetTickCount(static_cast<uint32_t>(r.CX) << 16 | r.DX);
       break;
     case 0x02:  // real-time clock time, BCD
       r.CH = Bcd(seconds / 3600);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "testbed/data_areas.h"
 #include "testbed/machine.h"
 #include "testbed/screen.h"
 
@@ -15,6 +16,10 @@ struct BiosOptions {
   uint16_t MemoryKb = 640;          // INT 12h and the top of DOS memory
   bool MousePresent = false;        // INT 33h installed, or a nil vector
   bool EnhancedKeyboard = true;     // bit 4 of 0040:0096, functions 10h-12h of INT 16h
+  // Loop turns that INT 10h, 13h, 16h and 17h spend with interrupts enabled
+  // after their work, as a real BIOS waits for its devices, so that ticks
+  // and keys can come in during a call; 0: interrupts stay disabled throughout.
+  uint16_t ServiceLoops = 8;
 };
 
 // The shift-state bits of 0040:0017.
@@ -33,7 +38,8 @@ class Bios {
  public:
   Bios(Machine& machine, Screen& screen, const BiosOptions& options);
 
-  uint32_t TickCount() const { return machine_.ReadDword(BdaSegment, 0x6C); }
+  uint32_t TickCount() const { return machine_.ReadDword(BdaSegment, BdaTickCount); }
+  void SetTickCount(uint32_t ticks);
   uint16_t MouseHideCalls() const { return mouseHides_; }
   uint16_t MouseShowCalls() const { return mouseShows_; }
   const std::string& PrinterText() const { return printer_; }
@@ -56,6 +62,7 @@ class Bios {
   void TimerTick();
   void KeyboardInterrupt();
   bool StoreKey(uint16_t key);
+  uint16_t NextKeySlot(uint16_t slot) const;
   void Video(Registers& r);
   void Equipment(Registers& r);
   void MemorySize(Registers& r);

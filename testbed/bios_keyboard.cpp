@@ -4,13 +4,6 @@
 namespace testbed {
 namespace {
 
-constexpr uint16_t ShiftState = 0x17;
-constexpr uint16_t ShiftState2 = 0x18;
-constexpr uint16_t BufferHead = 0x1A;
-constexpr uint16_t BufferTail = 0x1C;
-constexpr uint16_t BufferStart = 0x80;
-constexpr uint16_t BufferEnd = 0x82;
-
 constexpr uint8_t ScanCapsLock = 0x3A;
 constexpr uint8_t ScanNumLock = 0x45;
 constexpr uint8_t ScanScrollLock = 0x46;
@@ -26,8 +19,8 @@ void Bios::KeyboardInterrupt() {
   if (scan == 0xE0 || scan == 0xE1) return;  // prefixes of the enhanced keys
   bool release = (scan & 0x80) != 0;
   uint8_t key = static_cast<uint8_t>(scan & 0x7F);
-  uint8_t shift = machine_.ReadByte(BdaSegment, ShiftState);
-  uint8_t shift2 = machine_.ReadByte(BdaSegment, ShiftState2);
+  uint8_t shift = machine_.ReadByte(BdaSegment, BdaShiftState);
+  uint8_t shift2 = machine_.ReadByte(BdaSegment, BdaShiftState2);
 
   // Held keys: a bit in 0040:0017 while down (Ctrl and Alt also in 0040:0018).
   auto hold = [&](uint8_t bit, uint8_t bit2) {
@@ -49,10 +42,10 @@ void Bios::KeyboardInterrupt() {
     case ScanNumLock: toggle(0x20); break;
     case ScanScrollLock:
       if ((shift & ShiftCtrl) != 0 && !release) {  // Ctrl-Break
-        machine_.WriteByte(BdaSegment, 0x71, 0x80);
-        machine_.WriteWord(BdaSegment, BufferHead, machine_.ReadWord(BdaSegment, BufferTail));
+        machine_.WriteByte(BdaSegment, BdaBreak, 0x80);
+        machine_.WriteWord(BdaSegment, BdaKeyBufferHead, machine_.ReadWord(BdaSegment, BdaKeyBufferTail));
         StoreKey(0x0000);
-        machine_.WriteByte(BdaSegment, ShiftState, shift);
+        machine_.WriteByte(BdaSegment, BdaShiftState, shift);
         machine_.CallInterrupt(0x1B, [this] { machine_.Jump(RomSegment, keyboardTrapAfter_); });
         return;
       }
@@ -65,25 +58,31 @@ void Bios::KeyboardInterrupt() {
     default:
       store = !release;
   }
-  machine_.WriteByte(BdaSegment, ShiftState, shift);
-  machine_.WriteByte(BdaSegment, ShiftState2, shift2);
+  machine_.WriteByte(BdaSegment, BdaShiftState, shift);
+  machine_.WriteByte(BdaSegment, BdaShiftState2, shift2);
   if (store) StoreKey(static_cast<uint16_t>((key << 8) | ascii));
+}
+
+// The slot after `slot` in the circular key buffer.
+uint16_t Bios::NextKeySlot(uint16_t slot) const {
+  uint16_t next = static_cast<uint16_t>(slot + 2);
+  return next >= machine_.ReadWord(BdaSegment, BdaKeyBufferEnd) ? machine_.ReadWord(BdaSegment, BdaKeyBufferStart)
+                                                                : next;
 }
 
 // Appends a key word to the circular buffer; false when it is full.
 bool Bios::StoreKey(uint16_t key) {
-  uint16_t tail = machine_.ReadWord(BdaSegment, BufferTail);
-  uint16_t next = static_cast<uint16_t>(tail + 2);
-  if (next >= machine_.ReadWord(BdaSegment, BufferEnd)) next = machine_.ReadWord(BdaSegment, BufferStart);
-  if (next == machine_.ReadWord(BdaSegment, BufferHead)) return false;
+  uint16_t tail = machine_.ReadWord(BdaSegment, BdaKeyBufferTail);
+  uint16_t next = NextKeySlot(tail);
+  if (next == machine_.ReadWord(BdaSegment, BdaKeyBufferHead)) return false;
   machine_.WriteWord(BdaSegment, tail, key);
-  machine_.WriteWord(BdaSegment, BufferTail, next);
+  machine_.WriteWord(BdaSegment, BdaKeyBufferTail, next);
   return true;
 }
 
 void Bios::KeyboardServices(Registers& r) {
-  uint16_t head = machine_.ReadWord(BdaSegment, BufferHead);
-  bool empty = head == machine_.ReadWord(BdaSegment, BufferTail);
+  uint16_t head = machine_.ReadWord(BdaSegment, BdaKeyBufferHead);
+  bool empty = head == machine_.ReadWord(BdaSegment, BdaKeyBufferTail);
   uint8_t function = r.AH;
   bool enhanced = options_.EnhancedKeyboard;
   switch (function) {
@@ -94,10 +93,9 @@ void Bios::KeyboardServices(Registers& r) {
         machine_.Jump(RomSegment, keyboardWait_);
         return;
       } else {
-        uint16_t next = static_cast<uint16_t>(head + 2);
-        if (next >= machine_.ReadWord(BdaSegment, BufferEnd)) next = machine_.ReadWord(BdaSegment, BufferStart);
+        uint16_t next = NextKeySlot(head);
         r.AX = machine_.ReadWord(BdaSegment, head);
-        machine_.WriteWord(BdaSegment, BufferHead, next);
+        machine_.WriteWord(BdaSegment, BdaKeyBufferHead, next);
       }
       break;
     case 0x01:
@@ -107,12 +105,12 @@ void Bios::KeyboardServices(Registers& r) {
       if (!empty) r.AX = machine_.ReadWord(BdaSegment, head);
       break;
     case 0x02:
-      r.AL = machine_.ReadByte(BdaSegment, ShiftState);
+      r.AL = machine_.ReadByte(BdaSegment, BdaShiftState);
       break;
     case 0x12: {
       if (!enhanced) break;
-      uint8_t held = machine_.ReadByte(BdaSegment, ShiftState2);
-      r.AL = machine_.ReadByte(BdaSegment, ShiftState);
+      uint8_t held = machine_.ReadByte(BdaSegment, BdaShiftState2);
+      r.AL = machine_.ReadByte(BdaSegment, BdaShiftState);
       r.AH = static_cast<uint8_t>((held & 0x73) | ((held & 0x04) << 5));
       break;
     }

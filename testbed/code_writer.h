@@ -41,14 +41,15 @@ class CodeWriter {
   void PopAx() { Byte(0x58); }
   void PushCx() { Byte(0x51); }
   void PopCx() { Byte(0x59); }
+  void Stc() { Byte(0xF9); }
   void MovAl(uint8_t value) { Bytes({0xB0, value}); }
+  void MovAh(uint8_t value) { Bytes({0xB4, value}); }
+  void MovCx(uint16_t value) {
+    Byte(0xB9);
+    Word(value);
+  }
   void InAl(uint8_t port) { Bytes({0xE4, port}); }
   void OutAl(uint8_t port) { Bytes({0xE6, port}); }
-  // mov cx, cs:[offset]
-  void MovCxFromCs(uint16_t offset) {
-    Bytes({0x2E, 0x8B, 0x0E});
-    Word(offset);
-  }
   // jmp near to an offset in the same segment
   void Jmp(uint16_t target) {
     Byte(0xE9);
@@ -64,6 +65,10 @@ class CodeWriter {
   }
   void Loop(uint16_t target) { Bytes({0xE2, static_cast<uint8_t>(target - (offset_ + 2))}); }
 
+  // Time a service spends with interrupts enabled: `loops` turns of a LOOP,
+  // CX kept; interrupts are disabled again at the end.
+  void DelayWithInterrupts(uint16_t loops);
+
  private:
   uint8_t* memory_;
   uint16_t segment_;
@@ -71,5 +76,18 @@ class CodeWriter {
 };
 
 constexpr uint8_t OpJcxz = 0xE3;
+constexpr uint8_t OpJnc = 0x73;
+
+inline void CodeWriter::DelayWithInterrupts(uint16_t loops) {
+  Sti();
+  PushCx();
+  MovCx(loops);
+  uint16_t skip = JumpForward(OpJcxz);
+  uint16_t loop = Here();
+  Loop(loop);
+  Land(skip);
+  PopCx();
+  Cli();
+}
 
 }  // namespace testbed

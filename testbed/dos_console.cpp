@@ -5,7 +5,15 @@
 
 namespace testbed {
 
-void DosConsoleIo::Echo(uint8_t c) { dos_.Console().Put(static_cast<char>(c)); }
+// The console functions write to standard output, so that a program's
+// output redirected to a file takes them, echo included. A handle read from
+// CON echoes on the device itself.
+void DosConsoleIo::Output(const std::string& text) { dos_.Files().WriteStandardOutput(text); }
+
+void DosConsoleIo::Echo(uint8_t c) {
+  if (dos_.CurrentCall().Entry.AH == 0x3F) return dos_.Console().Put(static_cast<char>(c));
+  Output(std::string(1, static_cast<char>(c)));
+}
 
 void DosConsoleIo::TakeKey(bool checkBreak, std::function<void(uint8_t)> then) {
   Machine& m = dos_.M();
@@ -29,15 +37,19 @@ void DosConsoleIo::WaitKey(bool checkBreak, std::function<void(uint8_t)> then) {
     pendingScan_ = 0;
     return then(scan);
   }
-  // The DOS waits with interrupts enabled, so that keys can come in.
+  // The DOS waits with interrupts enabled, so that keys can come in. Only
+  // a console function polls and idles through INT 28h; any other call
+  // waits inside the BIOS.
   Machine& m = dos_.M();
   Registers r = m.Regs();
-  r.AH = 0x01;
   r.Flags |= FlagInterrupt;
+  m.SetRegs(r);
+  if (!dos_.MayIssueIdle()) return TakeKey(checkBreak, then);
+  r.AH = 0x01;
   m.SetRegs(r);
   m.CallInterrupt(0x16, [this, &m, checkBreak, then] {
     if ((m.Regs().Flags & FlagZero) == 0) return TakeKey(checkBreak, then);
-    m.CallInterrupt(0x28, [this, checkBreak, then] { WaitKey(checkBreak, then); });
+    dos_.IssueIdle([this, checkBreak, then] { WaitKey(checkBreak, then); });
   });
 }
 
@@ -90,7 +102,7 @@ void DosConsoleIo::Function(Registers r) {
         dos_.Complete(r);
       });
     case 0x02:  // write DL
-      Echo(r.DL);
+      Output(std::string(1, static_cast<char>(r.DL)));
       r.AL = r.DL;
       return dos_.Complete(r);
     case 0x03:  // serial input: no serial device, end of file
@@ -103,7 +115,7 @@ void DosConsoleIo::Function(Registers r) {
       return dos_.Complete(r);
     case 0x06:  // direct console I/O: DL = FFh looks for a key without waiting
       if (r.DL != 0xFF) {
-        Echo(r.DL);
+        Output(std::string(1, static_cast<char>(r.DL)));
         r.AL = r.DL;
         return dos_.Complete(r);
       }
@@ -119,11 +131,13 @@ void DosConsoleIo::Function(Registers r) {
         dos_.Complete(r);
       });
     case 0x09: {  // write the string at DS:DX up to '$'
+      std::string text;
       for (uint16_t i = 0; i < 0xFFFF; ++i) {
-        uint8_t c = m.ReadByte(r.DS, static_cast<uint16_t>(r.DX + i));
+        char c = static_cast<char>(m.ReadByte(r.DS, static_cast<uint16_t>(r.DX + i)));
         if (c == '$') break;
-        Echo(c);
+        text += c;
       }
+      Output(text);
       r.AL = '$';
       return dos_.Complete(r);
     }
@@ -152,10 +166,13 @@ void DosConsoleIo::Function(Registers r) {
       });
     }
     case 0x0C: {  // empty the type-ahead buffer, then function AL
-      m.WriteWord(BdaSegment, 0x1A, m.ReadWord(BdaSegment, 0x1C));
+      m.WriteWord(BdaSegment, BdaKeyBufferHead, m.ReadWord(BdaSegment, BdaKeyBufferTail));
       pendingScan_ = 0;
       uint8_t next = r.AL;
-      if (next != 0x01 && next != 0x06 && next != 0x07 && next != 0x08 && next != 0x0A) return dos_.Complete(r);
+      if (next != 0x01 && next != 0x06 && next != 0x07 && next != 0x08 && next != 0x0A) {
+        r.AL = 0;  // no input function named: only the flush
+        return dos_.Complete(r);
+      }
       r.AH = next;
       return Function(r);
     }

@@ -30,6 +30,7 @@ class DosConsoleIo {
   // Reads a line with echo and editing into line_ until CR.
   void ReadLine(uint8_t capacity, std::function<void()> then);
   void Echo(uint8_t c);
+  void Output(const std::string& text);
 
   DosKernel& dos_;
   uint8_t pendingScan_ = 0;

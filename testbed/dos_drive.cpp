@@ -187,7 +187,12 @@ DriveC::Entry DriveC::Describe(const std::string& dos) const {
   e.Name = dos.substr(dos.rfind('\\') + 1);
   e.Attributes = Attributes(dos);
   std::error_code ec;
-  if ((e.Attributes & AttrDirectory) == 0) e.Size = static_cast<uint32_t>(std::filesystem::file_size(HostOf(dos), ec));
+  auto held = entrySizes_.find(dos);
+  if (held != entrySizes_.end()) {
+    e.Size = held->second;
+  } else if ((e.Attributes & AttrDirectory) == 0) {
+    e.Size = static_cast<uint32_t>(std::filesystem::file_size(HostOf(dos), ec));
+  }
   uint32_t stamp = StampOf(dos);
   e.Date = static_cast<uint16_t>(stamp >> 16);
   e.Time = static_cast<uint16_t>(stamp);
@@ -240,7 +245,10 @@ uint32_t DriveC::StampOf(const std::string& dos) const {
   return it == meta_.end() || it->second.DateTime == 0 ? now_() : it->second.DateTime;
 }
 
-void DriveC::Forget(const std::string& dos) { meta_.erase(dos); }
+void DriveC::Forget(const std::string& dos) {
+  meta_.erase(dos);
+  entrySizes_.erase(dos);
+}
 
 void DriveC::Rename(const std::string& from, const std::string& to) {
   std::error_code ec;
@@ -249,6 +257,11 @@ void DriveC::Rename(const std::string& from, const std::string& to) {
   if (it != meta_.end()) {
     meta_[to] = it->second;
     meta_.erase(from);
+  }
+  auto held = entrySizes_.find(from);
+  if (held != entrySizes_.end()) {
+    entrySizes_[to] = held->second;
+    entrySizes_.erase(held);
   }
 }
 

@@ -64,6 +64,11 @@ class DriveC {
   void Stamp(const std::string& dos) { SetStamp(dos, now_()); }
   uint32_t StampOf(const std::string& dos) const;
   void Forget(const std::string& dos);
+  // DOS writes a file's size into its directory entry only when the file is
+  // closed or committed; until then listings and FCB function 23h see the
+  // size held here. A hold already there is kept.
+  void HoldEntrySize(const std::string& dos, uint32_t size) { entrySizes_.emplace(dos, size); }
+  void UpdateEntrySize(const std::string& dos) { entrySizes_.erase(dos); }
   void Rename(const std::string& from, const std::string& to);
 
   const std::string& CurrentDirectory() const { return cwd_; }  // without drive and leading '\'
@@ -85,6 +90,7 @@ class DriveC {
   std::filesystem::path folder_;
   std::function<uint32_t()> now_;
   std::map<std::string, Meta> meta_;
+  std::map<std::string, uint32_t> entrySizes_;
   std::string cwd_;
   bool diskFull_ = false;
   unsigned notReady_ = 0;

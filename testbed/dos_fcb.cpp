@@ -273,9 +273,9 @@ void DosFcb::Function(Registers r) {
         r.AL = index == NoFile ? 1 : 0;
         if (index != NoFile) {
           OpenFile& file = dos_.Files().Entry(index);
+          dos_.Files().MarkWritten(file);
           std::error_code ec;
           std::filesystem::resize_file(dos_.Drive().HostOf(file.Dos), record * RecordSize(fcb), ec);
-          file.Written = true;
         }
         break;
       }

@@ -13,6 +13,11 @@ namespace testbed {
 
 class DosKernel;
 
+// 0Fh-17h, 21h-24h, 27h and 28h.
+constexpr bool IsFcbFunction(uint8_t f) {
+  return (f >= 0x0F && f <= 0x17) || (f >= 0x21 && f <= 0x24) || f == 0x27 || f == 0x28;
+}
+
 class DosFcb {
  public:
   explicit DosFcb(DosKernel& dos) : dos_(dos) {}

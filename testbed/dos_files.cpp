@@ -14,9 +14,6 @@ namespace testbed {
 namespace {
 
 constexpr size_t TableSize = 40;
-constexpr uint16_t PspJftSize = 0x32;
-constexpr uint16_t PspJftPointer = 0x34;
-constexpr uint16_t DefaultJftOffset = 0x18;
 
 Device DeviceNamed(const std::string& name) {
   std::string base = name.substr(0, name.find('.'));
@@ -53,17 +50,17 @@ void DosFiles::SetUpStandardHandles(uint16_t psp) {
   table_[1] = OpenFile{1, Device::Aux, "AUX", -1, 0, 2, false, {}};
   table_[2] = OpenFile{1, Device::Prn, "PRN", -1, 0, 1, false, {}};
   Machine& m = dos_.M();
-  m.WriteWord(psp, PspJftSize, 20);
-  m.WriteFarPtr(psp, PspJftPointer, MakeFarPtr(psp, DefaultJftOffset));
+  m.WriteWord(psp, PspHandleCount, 20);
+  m.WriteFarPtr(psp, PspHandlePointer, MakeFarPtr(psp, PspHandleTable));
   const uint8_t handles[20] = {0, 0, 0, 1, 2, NoFile, NoFile, NoFile, NoFile, NoFile,
                                NoFile, NoFile, NoFile, NoFile, NoFile, NoFile, NoFile, NoFile, NoFile, NoFile};
-  m.WriteBlock(psp, DefaultJftOffset, handles, sizeof handles);
+  m.WriteBlock(psp, PspHandleTable, handles, sizeof handles);
 }
 
 void DosFiles::InheritHandles(uint16_t parentPsp, uint16_t childPsp) {
   Machine& m = dos_.M();
-  m.WriteWord(childPsp, PspJftSize, 20);
-  m.WriteFarPtr(childPsp, PspJftPointer, MakeFarPtr(childPsp, DefaultJftOffset));
+  m.WriteWord(childPsp, PspHandleCount, 20);
+  m.WriteFarPtr(childPsp, PspHandlePointer, MakeFarPtr(childPsp, PspHandleTable));
   for (uint16_t h = 0; h < 20; ++h) {
     uint8_t index = h < JftSize(parentPsp) ? HandleEntry(parentPsp, h) : NoFile;
     if (index != NoFile && (index >= table_.size() || (table_[index].Mode & 0x80) != 0)) index = NoFile;
@@ -81,8 +78,8 @@ void DosFiles::CloseAll(uint16_t psp) {
   }
 }
 
-uint16_t DosFiles::JftSize(uint16_t psp) const { return dos_.M().ReadWord(psp, PspJftSize); }
-FarPtr DosFiles::Jft(uint16_t psp) const { return dos_.M().ReadFarPtr(psp, PspJftPointer); }
+uint16_t DosFiles::JftSize(uint16_t psp) const { return dos_.M().ReadWord(psp, PspHandleCount); }
+FarPtr DosFiles::Jft(uint16_t psp) const { return dos_.M().ReadFarPtr(psp, PspHandlePointer); }
 
 uint8_t DosFiles::HandleEntry(uint16_t psp, uint16_t handle) const {
   FarPtr jft = Jft(psp);
@@ -174,13 +171,25 @@ void DosFiles::CloseEntry(uint8_t index) {
   OpenFile& f = table_[index];
   if (f.References == 0 || --f.References > 0) return;
   if (f.Fd >= 0) {
+    UpdateEntry(f);
     ::close(f.Fd);
-    if (f.Written) {
-      dos_.Drive().Stamp(f.Dos);
-      dos_.Drive().SetAttributes(f.Dos, static_cast<uint8_t>(dos_.Drive().Attributes(f.Dos) | AttrArchive));
-    }
   }
   f = OpenFile{};
+}
+
+// The directory entry gets the file's size and, unless 57h set a stamp
+// since the last write, the time of day and the archive bit.
+void DosFiles::UpdateEntry(OpenFile& f) {
+  DriveC& drive = dos_.Drive();
+  drive.UpdateEntrySize(f.Dos);
+  if (!f.Written) return;
+  drive.Stamp(f.Dos);
+  drive.SetAttributes(f.Dos, static_cast<uint8_t>(drive.Attributes(f.Dos) | AttrArchive));
+}
+
+void DosFiles::MarkWritten(OpenFile& f) {
+  dos_.Drive().HoldEntrySize(f.Dos, Size(f));
+  f.Written = true;
 }
 
 void DosFiles::Release(uint8_t index) { CloseEntry(index); }
@@ -201,14 +210,36 @@ uint16_t DosFiles::ReadAt(OpenFile& file, uint16_t segment, uint16_t offset, uin
 }
 
 uint16_t DosFiles::WriteAt(OpenFile& file, uint16_t segment, uint16_t offset, uint16_t count) {
-  if (dos_.Drive().DiskFull()) return 0;
-  std::vector<uint8_t> data(count);
+  std::string data(count, '\0');
   dos_.M().ReadBlock(segment, offset, data.data(), count);
-  ssize_t put = ::pwrite(file.Fd, data.data(), count, file.Position);
-  if (put < 0) return 0;
-  file.Position += static_cast<uint32_t>(put);
-  file.Written = true;
-  return static_cast<uint16_t>(put);
+  return Put(file, data);
+}
+
+uint16_t DosFiles::Put(OpenFile& f, const std::string& bytes) {
+  switch (f.Dev) {
+    case Device::Con:
+      for (char c : bytes) dos_.Console().Put(c);
+      break;
+    case Device::Prn:
+      for (char c : bytes) dos_.Rom().PrintCharacter(c);
+      break;
+    case Device::None: {
+      if (dos_.Drive().DiskFull()) return 0;
+      MarkWritten(f);
+      ssize_t put = ::pwrite(f.Fd, bytes.data(), bytes.size(), f.Position);
+      if (put < 0) return 0;
+      f.Position += static_cast<uint32_t>(put);
+      return static_cast<uint16_t>(put);
+    }
+    default:  // NUL and the serial port take everything
+      break;
+  }
+  return static_cast<uint16_t>(bytes.size());
+}
+
+void DosFiles::WriteStandardOutput(const std::string& bytes) {
+  OpenFile* f = FileOf(1);
+  if (f != nullptr && (f->Mode & 7) != 0) Put(*f, bytes);
 }
 
 void DosFiles::OpenHandle(Registers r, const DriveC::Path& path, uint8_t mode, bool create, uint8_t attributes) {
@@ -292,29 +323,15 @@ void DosFiles::Write(Registers r) {
   OpenFile* f = FileOf(r.BX);
   if (f == nullptr) return dos_.Fail(r, ErrorInvalidHandle);
   if ((f->Mode & 7) == 0) return dos_.Fail(r, ErrorAccessDenied);
-  Machine& m = dos_.M();
-  switch (f->Dev) {
-    case Device::Con:
-      for (uint16_t i = 0; i < r.CX; ++i) dos_.Console().Put(static_cast<char>(m.ReadByte(r.DS, static_cast<uint16_t>(r.DX + i))));
-      r.AX = r.CX;
-      break;
-    case Device::Prn:
-      for (uint16_t i = 0; i < r.CX; ++i) dos_.Rom().PrintCharacter(static_cast<char>(m.ReadByte(r.DS, static_cast<uint16_t>(r.DX + i))));
-      r.AX = r.CX;
-      break;
-    case Device::None:
-      if (r.CX == 0) {  // sets the file's size to the position
-        if (!dos_.Drive().DiskFull() || f->Position <= Size(*f)) {
-          if (::ftruncate(f->Fd, f->Position) == 0) f->Written = true;
-        }
-        r.AX = 0;
-      } else {
-        r.AX = WriteAt(*f, r.DS, r.DX, r.CX);
-      }
-      break;
-    default:
-      r.AX = r.CX;
+  if (f->Dev == Device::None && r.CX == 0) {  // sets the file's size to the position
+    if (!dos_.Drive().DiskFull() || f->Position <= Size(*f)) {
+      MarkWritten(*f);
+      if (::ftruncate(f->Fd, f->Position) != 0) return dos_.Fail(r, ErrorAccessDenied);
+    }
+    r.AX = 0;
+    return dos_.Succeed(r);
   }
+  r.AX = WriteAt(*f, r.DS, r.DX, r.CX);
   dos_.Succeed(r);
 }
 
@@ -349,6 +366,7 @@ void DosFiles::Attributes(Registers r) {
   if (p.Dos == "C:\\" || !drive.Exists(p.Dos)) return dos_.Fail(r, ErrorFileNotFound);
   if (r.AL == 0) {
     r.CX = drive.Attributes(p.Dos);
+    r.AX = r.CX;
     return dos_.Succeed(r);
   }
   if (r.AL != 1) return dos_.Fail(r, ErrorInvalidFunction);
@@ -443,6 +461,7 @@ void DosFiles::FindFirst(Registers r) {
   m.WriteWord(dta.Segment, static_cast<uint16_t>(dta.Offset + 0x0D), 0);
   m.WriteWord(dta.Segment, static_cast<uint16_t>(dta.Offset + 0x0F), directory);
   if (!FindMatch(dta.Segment, dta.Offset)) return dos_.Fail(r, ErrorNoMoreFiles);
+  r.AX = 0;
   dos_.Succeed(r);
 }
 
@@ -451,6 +470,7 @@ void DosFiles::FindNext(Registers r) {
   uint16_t directory = dos_.M().ReadWord(dta.Segment, static_cast<uint16_t>(dta.Offset + 0x0F));
   if (directory >= searchDirectories_.size()) return dos_.Fail(r, ErrorNoMoreFiles);
   if (!FindMatch(dta.Segment, dta.Offset)) return dos_.Fail(r, ErrorNoMoreFiles);
+  r.AX = 0;
   dos_.Succeed(r);
 }
 
@@ -564,7 +584,10 @@ void DosFiles::Lock(Registers r) {
 void DosFiles::Commit(Registers r) {
   OpenFile* f = FileOf(r.BX);
   if (f == nullptr) return dos_.Fail(r, ErrorInvalidHandle);
-  if (f->Fd >= 0) ::fsync(f->Fd);
+  if (f->Fd >= 0) {
+    ::fsync(f->Fd);
+    UpdateEntry(*f);
+  }
   dos_.Succeed(r);
 }
 

@@ -51,6 +51,12 @@ class DosFiles {
   // Reads or writes at the file's position and moves it; returns the bytes moved.
   uint16_t ReadAt(OpenFile& file, uint16_t segment, uint16_t offset, uint16_t count);
   uint16_t WriteAt(OpenFile& file, uint16_t segment, uint16_t offset, uint16_t count);
+  // A file is about to change: its directory entry keeps the old size until
+  // the file is closed or committed.
+  void MarkWritten(OpenFile& file);
+  // What the console functions write: to handle 1 of the current process,
+  // wherever it has been redirected; nothing when it is closed or read-only.
+  void WriteStandardOutput(const std::string& bytes);
 
   // The table entry behind a handle of the current process, or nullptr.
   OpenFile* FileOf(uint16_t handle);
@@ -90,6 +96,8 @@ class DosFiles {
   void OpenHandle(Registers r, const DriveC::Path& path, uint8_t mode, bool create, uint8_t attributes);
   bool FindMatch(uint16_t dtaSegment, uint16_t dtaOffset);
   void CloseEntry(uint8_t index);
+  uint16_t Put(OpenFile& file, const std::string& bytes);
+  void UpdateEntry(OpenFile& file);
 
   DosKernel& dos_;
   std::vector<OpenFile> table_;

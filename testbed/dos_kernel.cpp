@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "testbed/code_writer.h"
+#include "testbed/dos_reentry.h"
 #include "testbed/hex.h"
 
 namespace testbed {
@@ -14,13 +15,8 @@ constexpr uint16_t MediaByteOffset = 0x0060;
 constexpr uint16_t DpbOffset = 0x0070;
 constexpr uint16_t UpperCaseTableOffset = 0x0400;
 constexpr uint16_t CaseMapOffset = 0x0500;  // a far routine: RETF
-
-// Functions a real DOS serves without raising InDOS.
-bool RaisesInDos(uint8_t function) {
-  return function != 0x33 && function != 0x50 && function != 0x51 && function != 0x62 && function != 0x64;
-}
-
-uint32_t TicksOfDay(const Machine& m) { return m.ReadDword(BdaSegment, 0x6C); }
+constexpr uint16_t CriticalDriveNotReady = 0x0002;  // INT 24h error code in DI
+constexpr uint16_t UnitedStates = 1;                // the country code of 38h
 
 }  // namespace
 
@@ -30,7 +26,7 @@ DosKernel::DosKernel(Machine& machine, Bios& bios, Screen& screen, const DosOpti
       bios_(bios),
       screen_(screen),
       options_(options),
-      memory_(machine, static_cast<uint16_t>(machine.ReadWord(BdaSegment, 0x13) * 64)),
+      memory_(machine, static_cast<uint16_t>(machine.ReadWord(BdaSegment, BdaMemoryKb) * 64)),
       drive_(driveCFolder, [this] { return static_cast<uint32_t>(FileDate()) << 16 | FileTime(); }),
       files_(*this),
       fcb_(*this),
@@ -57,7 +53,6 @@ void DosKernel::PlaceInDos() {
 void DosKernel::BuildDosSegment() {
   Machine& m = machine_;
   PlaceInDos();
-  m.WriteWord(DosSegment, ServiceLoopsOffset, options_.ServiceLoops);
   const uint8_t con[18] = {0xFF, 0xFF, 0xFF, 0xFF, 0x13, 0x80, 0, 0, 0, 0, 'C', 'O', 'N', ' ', ' ', ' ', ' ', ' '};
   m.WriteBlock(DosSegment, ConDeviceOffset, con, sizeof con);
   const uint8_t block[18] = {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
@@ -76,15 +71,7 @@ void DosKernel::BuildDosSegment() {
   uint16_t entry = dos.Here();
   m.AddTrap(DosSegment, dos.TrapPoint(), [this] { EnterDos(); });
   exitPath_ = dos.Here();
-  dos.Sti();
-  dos.PushCx();
-  dos.MovCxFromCs(ServiceLoopsOffset);
-  uint16_t skip = dos.JumpForward(OpJcxz);
-  uint16_t loop = dos.Here();
-  dos.Loop(loop);
-  dos.Land(skip);
-  dos.PopCx();
-  dos.Cli();
+  dos.DelayWithInterrupts(options_.ServiceLoops);
   m.AddTrap(DosSegment, dos.TrapPoint(), [this] { LeaveDos(); });
   dos.Iret();
   m.SetVector(0x21, MakeFarPtr(DosSegment, entry));
@@ -127,7 +114,7 @@ uint16_t DosKernel::FileDate() const {
 }
 
 uint16_t DosKernel::FileTime() const {
-  uint32_t seconds = static_cast<uint32_t>(static_cast<uint64_t>(TicksOfDay(machine_)) * 10000 / 182065);
+  uint32_t seconds = static_cast<uint32_t>(static_cast<uint64_t>(bios_.TickCount()) * 10000 / 182065);
   return static_cast<uint16_t>(((seconds / 3600) << 11) | ((seconds / 60 % 60) << 5) | (seconds % 60 / 2));
 }
 
@@ -147,8 +134,23 @@ void DosKernel::LowerInDosOfCurrentCall() {
   UpdateInDos();
 }
 
+// A call a real DOS could not serve now is served all the same, and recorded.
+void DosKernel::CheckReentry(const Registers& r) {
+  DosBusyState state;
+  for (auto it = calls_.rbegin(); it != calls_.rend(); ++it) {
+    if (!it->RaisedInDos) continue;
+    state.InDos = true;
+    state.IdleFromConsole = it->Idle;
+    break;
+  }
+  state.CriticalError = InCriticalError();
+  std::string why = ReentryViolation(r.AH, state);
+  if (!why.empty()) machine_.ReportUnsupported("INT 21h AX=" + Hex(r.AX, 4) + " " + why);
+}
+
 void DosKernel::EnterDos() {
   Registers r = machine_.Regs();
+  CheckReentry(r);
   calls_.push_back(DosCall{r, RaisesInDos(r.AH)});
   UpdateInDos();
   Dispatch(r);
@@ -179,35 +181,9 @@ void DosKernel::Fail(Registers r, uint16_t error) {
 
 void DosKernel::SetZeroResult(bool zero) { machine_.SetFrameFlag(FlagZero, zero); }
 
-// Class, suggested action and locus of the errors this DOS gives.
 void DosKernel::SetExtendedError(uint16_t error) {
   extendedError_ = error;
-  switch (error) {
-    case ErrorFileNotFound:
-    case ErrorPathNotFound:
-    case ErrorNoMoreFiles:
-      errorClassAction_ = 0x0803;
-      errorLocus_ = 2;
-      break;
-    case ErrorAccessDenied:
-    case ErrorFileExists:
-      errorClassAction_ = 0x0303;
-      errorLocus_ = 2;
-      break;
-    case ErrorTooManyOpenFiles:
-    case ErrorNotEnoughMemory:
-      errorClassAction_ = 0x0104;
-      errorLocus_ = 1;
-      break;
-    case ErrorDriveNotReady:
-    case ErrorFailOnInt24:
-      errorClassAction_ = 0x0B04;
-      errorLocus_ = 2;
-      break;
-    default:
-      errorClassAction_ = 0x0704;
-      errorLocus_ = 1;
-  }
+  errorClass_ = Classify(error, calls_.empty() ? 0 : calls_.back().Entry.AH);
 }
 
 void DosKernel::Unsupported(const Registers& r) { machine_.ReportUnsupported("INT 21h AX=" + Hex(r.AX, 4)); }
@@ -218,11 +194,30 @@ void DosKernel::Redispatch() {
   Dispatch(entry);
 }
 
+// DOS leaves itself before INT 23h: InDOS is down while the handler runs.
 void DosKernel::ControlC() {
   for (char c : std::string("^C\r\n")) screen_.Put(c);
   Registers entry = calls_.back().Entry;
+  LowerInDosOfCurrentCall();
   machine_.SetRegs(entry);
-  machine_.CallInterrupt(0x23, [this] { Redispatch(); });
+  machine_.CallInterrupt(0x23, [this] {
+    calls_.back().RaisedInDos = RaisesInDos(calls_.back().Entry.AH);
+    UpdateInDos();
+    Redispatch();
+  });
+}
+
+bool DosKernel::MayIssueIdle() const {
+  return !calls_.empty() && IsConsoleFunction(calls_.back().Entry.AH) && !InCriticalError();
+}
+
+void DosKernel::IssueIdle(std::function<void()> then) {
+  size_t at = calls_.size() - 1;
+  calls_[at].Idle = true;
+  machine_.CallInterrupt(0x28, [this, at, then] {
+    if (at < calls_.size()) calls_[at].Idle = false;
+    then();
+  });
 }
 
 // Whether a call reaches drive C: itself (and so can meet a drive that is not ready).
@@ -272,7 +267,8 @@ bool DosKernel::StartCriticalError(const Registers& r) {
   uint8_t allowed = options_.Major >= 3 ? 0x38 : 0x00;  // fail, retry, ignore; DOS 2 knows no such bits
   call.AH = static_cast<uint8_t>(allowed | 0x06 | (write ? 0x01 : 0x00));  // data area of the disk
   call.AL = DriveCNumber;
-  call.DI = 0x0002;  // drive not ready
+  call.DI = CriticalDriveNotReady;
+  SetExtendedError(ErrorFirstCritical + CriticalDriveNotReady);  // what 59h tells the handler
   call.BP = DosSegment;
   call.SI = BlockDeviceOffset;
   m.SetRegs(call);
@@ -343,10 +339,14 @@ void DosKernel::AbsoluteDisk(bool write) {
 }
 
 void DosKernel::Dispatch(Registers r) {
-  if (StartCriticalError(r)) return;
   uint8_t f = r.AH;
-  if (f >= 0x01 && f <= 0x0C) return console_.Function(r);
-  if ((f >= 0x0F && f <= 0x17) || (f >= 0x21 && f <= 0x24) || f == 0x27 || f == 0x28) return fcb_.Function(r);
+  if (f > LastDosFunction) {  // as DOS does: AL = 0, the caller's carry flag kept
+    r.AL = 0;
+    return Complete(r);
+  }
+  if (StartCriticalError(r)) return;
+  if (IsConsoleFunction(f)) return console_.Function(r);
+  if (IsFcbFunction(f)) return fcb_.Function(r);
   switch (f) {
     case 0x00: return processes_.Terminate(0, EndType::Normal, 0);
     case 0x0D: return Complete(r);  // disk reset: nothing is cached
@@ -528,10 +528,14 @@ void DosKernel::DriveFunction(Registers r) {
   }
 }
 
+// BH: the OEM number, or from DOS 5 on with AL = 01h the version flags
+// (not in ROM, not in the HMA); BL:CX: no user serial number.
 void DosKernel::GetVersion(Registers r) {
+  bool flags = r.AL == 0x01 && options_.Major >= 5;
   r.AL = options_.Major;
   r.AH = options_.Minor;
-  r.BX = 0;
+  r.BH = flags ? 0x00 : options_.Oem;
+  r.BL = 0;
   r.CX = 0;
   Complete(r);
 }
@@ -597,13 +601,12 @@ void DosKernel::Time(Registers r, bool set) {
     if (valid) {
       uint64_t centis = ((r.CH * 60u + r.CL) * 60u + r.DH) * 100u + r.DL;
       uint32_t ticks = static_cast<uint32_t>(centis * 182065 / 1000000);
-      machine_.WriteWord(BdaSegment, 0x6C, static_cast<uint16_t>(ticks));
-      machine_.WriteWord(BdaSegment, 0x6E, static_cast<uint16_t>(ticks >> 16));
+      bios_.SetTickCount(ticks);
     }
     r.AL = valid ? 0x00 : 0xFF;
     return Complete(r);
   }
-  uint64_t centis = static_cast<uint64_t>(TicksOfDay(machine_)) * 1000000 / 182065;
+  uint64_t centis = static_cast<uint64_t>(bios_.TickCount()) * 1000000 / 182065;
   r.CH = static_cast<uint8_t>(centis / 360000);
   r.CL = static_cast<uint8_t>(centis / 6000 % 60);
   r.DH = static_cast<uint8_t>(centis / 100 % 60);
@@ -623,22 +626,25 @@ void DosKernel::CountryInfo(Registers r) {
   info[0x15] = static_cast<uint8_t>(DosSegment >> 8);
   info[0x16] = ',';
   machine_.WriteBlock(r.DS, r.DX, info, sizeof info);
-  r.BX = 1;
+  r.AX = UnitedStates;
+  r.BX = UnitedStates;
   Succeed(r);
 }
 
 void DosKernel::ExtendedError(Registers r) {
   r.AX = extendedError_;
-  r.BX = errorClassAction_;
-  r.CH = errorLocus_;
+  r.BH = errorClass_.Class;
+  r.BL = errorClass_.Action;
+  r.CH = errorClass_.Locus;
   Complete(r);
 }
 
 // Function 5D0Ah: DS:DX points to AX, BX, CX of the error to report next.
 void DosKernel::SetExtendedErrorFrom(Registers r) {
   extendedError_ = machine_.ReadWord(r.DS, r.DX);
-  errorClassAction_ = machine_.ReadWord(r.DS, static_cast<uint16_t>(r.DX + 2));
-  errorLocus_ = machine_.ReadByte(r.DS, static_cast<uint16_t>(r.DX + 5));
+  errorClass_.Action = machine_.ReadByte(r.DS, static_cast<uint16_t>(r.DX + 2));
+  errorClass_.Class = machine_.ReadByte(r.DS, static_cast<uint16_t>(r.DX + 3));
+  errorClass_.Locus = machine_.ReadByte(r.DS, static_cast<uint16_t>(r.DX + 5));
   Succeed(r);
 }
 

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "testbed/bios.h"
+#include "testbed/data_areas.h"
 #include "testbed/dos_console.h"
 #include "testbed/dos_drive.h"
+#include "testbed/dos_errors.h"
 #include "testbed/dos_fcb.h"
 #include "testbed/dos_files.h"
 #include "testbed/dos_memory.h"
@@ -31,35 +33,15 @@ struct DosOptions {
   uint16_t ServiceLoops = 8;
   // The answer of the DOS's own INT 24h handler: 0 ignore, 1 retry, 2 abort, 3 fail.
   uint8_t CriticalErrorAnswer = 3;
-};
-
-// DOS error codes.
-enum DosError : uint16_t {
-  ErrorInvalidFunction = 0x01,
-  ErrorFileNotFound = 0x02,
-  ErrorPathNotFound = 0x03,
-  ErrorTooManyOpenFiles = 0x04,
-  ErrorAccessDenied = 0x05,
-  ErrorInvalidHandle = 0x06,
-  ErrorMcbDestroyed = 0x07,
-  ErrorNotEnoughMemory = 0x08,
-  ErrorInvalidBlock = 0x09,
-  ErrorInvalidFormat = 0x0B,
-  ErrorInvalidAccess = 0x0C,
-  ErrorInvalidDrive = 0x0F,
-  ErrorCurrentDirectory = 0x10,
-  ErrorNotSameDevice = 0x11,
-  ErrorNoMoreFiles = 0x12,
-  ErrorDriveNotReady = 0x15,
-  ErrorLockViolation = 0x21,
-  ErrorFileExists = 0x50,
-  ErrorFailOnInt24 = 0x53,
+  // The OEM number 30h reports in BH: which maker's DOS this is.
+  uint8_t Oem = 0xFF;
 };
 
 // One call to the DOS's INT 21h entry that has not returned yet.
 struct DosCall {
   Registers Entry;
   bool RaisedInDos = false;
+  bool Idle = false;  // a console function waiting for a key, inside the INT 28h it issued
 };
 
 // What the DOS's own INT 24h handler was asked.
@@ -87,6 +69,7 @@ class DosKernel {
 
   FarPtr InDosAddress() const { return MakeFarPtr(DosSegment, inDosOffset_); }
   FarPtr CriticalErrorAddress() const { return MakeFarPtr(DosSegment, criticalErrorOffset_); }
+  bool InCriticalError() const { return machine_.ReadByte(DosSegment, criticalErrorOffset_) != 0; }
   uint8_t InDos() const { return machine_.ReadByte(DosSegment, inDosOffset_); }
   uint16_t CurrentPsp() const { return currentPsp_; }
   void SetCurrentPsp(uint16_t psp) { currentPsp_ = psp; }
@@ -115,12 +98,17 @@ class DosKernel {
   // Ctrl-C seen by a console function: INT 23h, then the call again or the
   // end of the program.
   void ControlC();
+  // A console function waiting for a key: whether it issues INT 28h (not
+  // during a critical error), and issuing it, then going on with `then`.
+  bool MayIssueIdle() const;
+  void IssueIdle(std::function<void()> then);
   void Unsupported(const Registers& r);
 
  private:
   void BuildDosSegment();
   void PlaceInDos();
   void EnterDos();
+  void CheckReentry(const Registers& r);
   void LeaveDos();
   void UpdateInDos();
   void Dispatch(Registers r);
@@ -140,7 +128,6 @@ class DosKernel {
   void DriveFunction(Registers r);
   void SetExtendedErrorFrom(Registers r);
 
-  static constexpr uint16_t ServiceLoopsOffset = 0x0010;
   static constexpr uint16_t ConDeviceOffset = 0x0020;
   static constexpr uint16_t BlockDeviceOffset = 0x0040;
 
@@ -164,8 +151,7 @@ class DosKernel {
   bool breakChecking_ = false;
   bool verify_ = false;
   uint16_t extendedError_ = 0;
-  uint16_t errorClassAction_ = 0;
-  uint8_t errorLocus_ = 0;
+  ErrorClassification errorClass_{};
   std::vector<CriticalErrorCall> criticalErrors_;
 };
 

@@ -14,14 +14,14 @@ DosMemory::DosMemory(Machine& machine, uint16_t topSegment) : machine_(machine) 
 }
 
 DosMemory::Mcb DosMemory::Read(uint16_t segment) const {
-  return Mcb{segment, static_cast<char>(machine_.ReadByte(segment, 0)), machine_.ReadWord(segment, 1),
-             machine_.ReadWord(segment, 3)};
+  return Mcb{segment, static_cast<char>(machine_.ReadByte(segment, McbSignature)), machine_.ReadWord(segment, McbOwner),
+             machine_.ReadWord(segment, McbSize)};
 }
 
 void DosMemory::Write(const Mcb& mcb) {
-  machine_.WriteByte(mcb.Segment, 0, static_cast<uint8_t>(mcb.Signature));
-  machine_.WriteWord(mcb.Segment, 1, mcb.Owner);
-  machine_.WriteWord(mcb.Segment, 3, mcb.Size);
+  machine_.WriteByte(mcb.Segment, McbSignature, static_cast<uint8_t>(mcb.Signature));
+  machine_.WriteWord(mcb.Segment, McbOwner, mcb.Owner);
+  machine_.WriteWord(mcb.Segment, McbSize, mcb.Size);
 }
 
 bool DosMemory::Coalesce() {
@@ -125,10 +125,10 @@ void DosMemory::FreeOwnedBy(uint16_t owner) {
 // DOS 4 and later name a program's blocks after it (offset 8 of the MCB).
 void DosMemory::SetOwner(uint16_t block, uint16_t owner, const char* name) {
   uint16_t segment = static_cast<uint16_t>(block - 1);
-  machine_.WriteWord(segment, 1, owner);
+  machine_.WriteWord(segment, McbOwner, owner);
   char text[8] = {};
   for (size_t i = 0; i < sizeof text && name[i] != '\0'; ++i) text[i] = name[i];
-  machine_.WriteBlock(segment, 8, text, sizeof text);
+  machine_.WriteBlock(segment, McbName, text, sizeof text);
 }
 
 }  // namespace testbed

@@ -2,6 +2,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "testbed/data_areas.h"
 #include "testbed/machine.h"
 
 namespace testbed {
@@ -21,7 +22,7 @@ class DosMemory {
   Result Resize(uint16_t block, uint16_t paragraphs);
   void FreeOwnedBy(uint16_t owner);
   void SetOwner(uint16_t block, uint16_t owner, const char* name);
-  uint16_t SizeOf(uint16_t block) const { return machine_.ReadWord(static_cast<uint16_t>(block - 1), 3); }
+  uint16_t SizeOf(uint16_t block) const { return machine_.ReadWord(static_cast<uint16_t>(block - 1), McbSize); }
   uint8_t Strategy() const { return strategy_; }
   void SetStrategy(uint8_t strategy) { strategy_ = strategy; }
 

@@ -13,6 +13,7 @@ namespace {
 constexpr uint16_t ForegroundParagraphs = 0x200;
 constexpr uint16_t EnvironmentParagraphs = 0x10;
 constexpr uint16_t MinimumResidentParagraphs = 6;
+constexpr uint16_t ComOrigin = 0x0100;  // a .COM image follows its PSP
 constexpr uint16_t OwnerDos = 0x0008;  // owner of a block being set up, until its PSP exists
 
 std::string BaseName(const std::string& dosPath) {
@@ -33,36 +34,36 @@ void Processes::CreateForeground() {
   const char strings[] = "COMSPEC=C:\\COMMAND.COM\0PATH=C:\\\0\0\x01\0C:\\COMMAND.COM";
   m.WriteBlock(environment, 0, strings, sizeof strings);
   BuildPsp(foreground_, static_cast<uint16_t>(foreground_ + ForegroundParagraphs), environment, "");
-  m.WriteWord(foreground_, 0x16, foreground_);
+  m.WriteWord(foreground_, PspParent, foreground_);
   dos_.Files().SetUpStandardHandles(foreground_);
   dos_.SetCurrentPsp(foreground_);
-  dos_.SetDta(MakeFarPtr(foreground_, 0x80));
+  dos_.SetDta(MakeFarPtr(foreground_, PspCommandTail));
 }
 
 void Processes::BuildPsp(uint16_t psp, uint16_t top, uint16_t environment, const std::string& tail) {
   Machine& m = dos_.M();
   const uint8_t zero[256] = {};
   m.WriteBlock(psp, 0, zero, sizeof zero);
-  m.WriteBlock(psp, 0, "\xCD\x20", 2);  // INT 20h
-  m.WriteWord(psp, 0x02, top);
-  m.WriteFarPtr(psp, 0x0A, m.Vector(0x22));
-  m.WriteFarPtr(psp, 0x0E, m.Vector(0x23));
-  m.WriteFarPtr(psp, 0x12, m.Vector(0x24));
-  m.WriteWord(psp, 0x16, dos_.CurrentPsp());
-  m.WriteWord(psp, 0x2C, environment);
-  m.WriteFarPtr(psp, 0x38, FarPtr{0xFFFF, 0xFFFF});
-  m.WriteByte(psp, 0x40, dos_.Options().Major);
-  m.WriteByte(psp, 0x41, dos_.Options().Minor);
-  m.WriteBlock(psp, 0x50, "\xCD\x21\xCB", 3);  // INT 21h, RETF
-  m.WriteBlock(psp, 0x5D, "           ", 11);
-  m.WriteBlock(psp, 0x6D, "           ", 11);
+  m.WriteBlock(psp, PspInt20, "\xCD\x20", 2);
+  m.WriteWord(psp, PspMemoryTop, top);
+  m.WriteFarPtr(psp, PspTerminateVector, m.Vector(0x22));
+  m.WriteFarPtr(psp, PspBreakVector, m.Vector(0x23));
+  m.WriteFarPtr(psp, PspCriticalErrorVector, m.Vector(0x24));
+  m.WriteWord(psp, PspParent, dos_.CurrentPsp());
+  m.WriteWord(psp, PspEnvironment, environment);
+  m.WriteFarPtr(psp, PspPrevious, FarPtr{0xFFFF, 0xFFFF});
+  m.WriteByte(psp, PspVersion, dos_.Options().Major);
+  m.WriteByte(psp, PspVersion + 1, dos_.Options().Minor);
+  m.WriteBlock(psp, PspDosCall, "\xCD\x21\xCB", 3);
+  m.WriteBlock(psp, PspFcb1 + 1, "           ", 11);
+  m.WriteBlock(psp, PspFcb2 + 1, "           ", 11);
   uint8_t result = 0;
-  size_t used = dos_.Fcbs().Parse(tail, 1, psp, 0x5C, result);
-  dos_.Fcbs().Parse(tail.substr(used), 1, psp, 0x6C, result);
+  size_t used = dos_.Fcbs().Parse(tail, 1, psp, PspFcb1, result);
+  dos_.Fcbs().Parse(tail.substr(used), 1, psp, PspFcb2, result);
   std::string text = tail.substr(0, 126);
-  m.WriteByte(psp, 0x80, static_cast<uint8_t>(text.size()));
-  m.WriteBlock(psp, 0x81, text.data(), text.size());
-  m.WriteByte(psp, static_cast<uint16_t>(0x81 + text.size()), '\r');
+  m.WriteByte(psp, PspCommandTail, static_cast<uint8_t>(text.size()));
+  m.WriteBlock(psp, PspCommandTail + 1, text.data(), text.size());
+  m.WriteByte(psp, static_cast<uint16_t>(PspCommandTail + 1 + text.size()), '\r');
 }
 
 // A copy of the parent's strings, then the word 1 and the program's path.
@@ -99,12 +100,12 @@ uint16_t Processes::Load(const std::string& dosPath, const std::string& tail, ui
 
   uint16_t parent = dos_.CurrentPsp();
   uint16_t error = 0;
-  uint16_t source = environment != 0 ? environment : dos_.M().ReadWord(parent, 0x2C);
+  uint16_t source = environment != 0 ? environment : dos_.M().ReadWord(parent, PspEnvironment);
   uint16_t newEnvironment = CopyEnvironment(source, path.Dos, OwnerDos, error);
   if (error != 0) return error;
   DosMemory& memory = dos_.Memory();
   uint16_t largest = memory.Allocate(0xFFFF, 0).Largest;
-  uint16_t needed = static_cast<uint16_t>((0x100 + image.size() + 0x100 + 15) / 16);
+  uint16_t needed = static_cast<uint16_t>((ComOrigin + image.size() + 0x100 + 15) / 16);  // and 256 bytes of stack
   if (largest < needed) {
     memory.Free(newEnvironment);
     return ErrorNotEnoughMemory;
@@ -115,24 +116,24 @@ uint16_t Processes::Load(const std::string& dosPath, const std::string& tail, ui
   memory.SetOwner(newEnvironment, psp, name.c_str());
   BuildPsp(psp, static_cast<uint16_t>(psp + largest), newEnvironment, tail);
   dos_.Files().InheritHandles(parent, psp);
-  dos_.M().WriteBlock(psp, 0x100, image.data(), image.size());
+  dos_.M().WriteBlock(psp, ComOrigin, image.data(), image.size());
 
   // A .COM starts with every segment register at its PSP, IP 100h, and a
   // zero word on the stack, so that a near RET reaches the INT 20h at 0000h.
   uint32_t bytes = static_cast<uint32_t>(largest) * 16;
   Registers r;
   r.CS = r.DS = r.ES = r.SS = psp;
-  r.IP = 0x100;
+  r.IP = ComOrigin;
   r.SP = bytes >= 0x10000 ? 0xFFFE : static_cast<uint16_t>(bytes - 2);
   r.CX = 0x00FF;
   r.DX = psp;
-  r.SI = 0x100;
+  r.SI = ComOrigin;
   r.DI = r.SP;
   r.Flags = FlagInterrupt;
   dos_.M().WriteWord(psp, r.SP, 0);
   dos_.M().SetRegs(r);
   dos_.SetCurrentPsp(psp);
-  dos_.SetDta(MakeFarPtr(psp, 0x80));
+  dos_.SetDta(MakeFarPtr(psp, PspCommandTail));
   return 0;
 }
 
@@ -169,8 +170,8 @@ void Processes::Execute(Registers r) {
   uint16_t parent = dos_.CurrentPsp();
   FarPtr dta = dos_.Dta();
   FarPtr returnAddress = m.ReadFarPtr(r.SS, r.SP);
-  m.WriteWord(parent, 0x2E, r.SP);
-  m.WriteWord(parent, 0x30, r.SS);
+  m.WriteWord(parent, PspSavedSp, r.SP);
+  m.WriteWord(parent, PspSavedSs, r.SS);
   // The child's PSP keeps the parent's return address as its INT 22h.
   FarPtr terminateVector = m.Vector(0x22);
   m.SetVector(0x22, returnAddress);
@@ -183,11 +184,11 @@ void Processes::Execute(Registers r) {
   uint8_t block[16];
   if (!IsNil(fcb1)) {
     m.ReadBlock(fcb1.Segment, fcb1.Offset, block, sizeof block);
-    m.WriteBlock(psp, 0x5C, block, sizeof block);
+    m.WriteBlock(psp, PspFcb1, block, sizeof block);
   }
   if (!IsNil(fcb2)) {
     m.ReadBlock(fcb2.Segment, fcb2.Offset, block, sizeof block);
-    m.WriteBlock(psp, 0x6C, block, sizeof block);
+    m.WriteBlock(psp, PspFcb2, block, sizeof block);
   }
   running_.push_back(Exec{psp, parent, dta, dos_.CallDepth(), m.ContinuationDepth(), false});
   // The parent's call waits in the DOS, but InDOS is not raised for it while the child runs.
@@ -209,15 +210,15 @@ void Processes::Terminate(uint8_t code, EndType type, uint16_t keepParagraphs) {
     dos_.Files().CloseAll(psp);
     dos_.Memory().FreeOwnedBy(psp);
   }
-  m.SetVector(0x22, m.ReadFarPtr(psp, 0x0A));
-  m.SetVector(0x23, m.ReadFarPtr(psp, 0x0E));
-  m.SetVector(0x24, m.ReadFarPtr(psp, 0x12));
+  m.SetVector(0x22, m.ReadFarPtr(psp, PspTerminateVector));
+  m.SetVector(0x23, m.ReadFarPtr(psp, PspBreakVector));
+  m.SetVector(0x24, m.ReadFarPtr(psp, PspCriticalErrorVector));
   returnCode_ = static_cast<uint16_t>(static_cast<uint8_t>(type) << 8 | code);
   uint16_t kept = type == EndType::Resident ? std::max(keepParagraphs, MinimumResidentParagraphs) : 0;
 
   if (running_.empty() || running_.back().Child != psp) {
     // Nobody waits for this program: the run ends here.
-    dos_.SetCurrentPsp(m.ReadWord(psp, 0x16));
+    dos_.SetCurrentPsp(m.ReadWord(psp, PspParent));
     dos_.DropCalls(0);
     m.DropContinuations(0);
     end_ = ProgramEnd{true, psp, code, type, kept};

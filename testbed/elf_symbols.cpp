@@ -34,12 +34,18 @@ ElfSymbols::ElfSymbols(const std::string& path) {
       std::memcpy(&symbol, data.data() + at, sizeof symbol);
       size_t nameAt = strings.sh_offset + symbol.st_name;
       if (symbol.st_name == 0 || nameAt >= data.size()) continue;
-      symbols_[std::string(data.data() + nameAt)] = symbol.st_value;
+      symbols_[std::string(data.data() + nameAt)] = ElfSymbol{symbol.st_value, symbol.st_size};
     }
   }
 }
 
 std::optional<uint32_t> ElfSymbols::Find(const std::string& name) const {
+  std::optional<ElfSymbol> symbol = Lookup(name);
+  if (!symbol) return std::nullopt;
+  return symbol->Value;
+}
+
+std::optional<ElfSymbol> ElfSymbols::Lookup(const std::string& name) const {
   auto it = symbols_.find(name);
   if (it == symbols_.end()) return std::nullopt;
   return it->second;

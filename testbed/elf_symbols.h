@@ -1,5 +1,5 @@
-// The symbol table of a program's ELF: names and their offsets in the
-// program's segment.
+// The symbol table of a program's ELF: names, their offsets in the
+// program's segment and the sizes of the objects they name.
 #pragma once
 #include <stdint.h>
 
@@ -9,6 +9,11 @@
 
 namespace testbed {
 
+struct ElfSymbol {
+  uint32_t Value = 0;
+  uint32_t Size = 0;  // bytes of the object or function; 0 when the ELF gives none
+};
+
 class ElfSymbols {
  public:
   ElfSymbols() = default;
@@ -16,10 +21,11 @@ class ElfSymbols {
   explicit ElfSymbols(const std::string& path);
 
   std::optional<uint32_t> Find(const std::string& name) const;
+  std::optional<ElfSymbol> Lookup(const std::string& name) const;
   bool Empty() const { return symbols_.empty(); }
 
  private:
-  std::map<std::string, uint32_t> symbols_;
+  std::map<std::string, ElfSymbol> symbols_;
 };
 
 }  // namespace testbed

@@ -19,6 +19,7 @@ constexpr uint16_t FirstMcbSegment = DosSegment + DosParagraphs;
 // ROM: the BIOS entry stubs from RomCodeOffset, test hooks from RomHookOffset.
 constexpr uint16_t RomCodeOffset = 0xE000;
 constexpr uint16_t RomHookOffset = 0xF000;
+constexpr uint16_t RomModelOffset = 0xFFFE;  // the machine model byte
 
 constexpr uint32_t Linear(uint16_t segment, uint16_t offset) {
   return (static_cast<uint32_t>(segment) << 4) + offset;

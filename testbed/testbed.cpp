@@ -38,6 +38,12 @@ std::optional<FarPtr> Program::Symbol(const std::string& name) const {
   return MakeFarPtr(Psp, static_cast<uint16_t>(*value));
 }
 
+std::optional<StackArea> Program::Stack(const std::string& name) const {
+  std::optional<ElfSymbol> symbol = Symbols.Lookup(name);
+  if (!symbol || symbol->Size == 0 || symbol->Size > 0xFFFF) return std::nullopt;
+  return StackArea{MakeFarPtr(Psp, static_cast<uint16_t>(symbol->Value)), static_cast<uint16_t>(symbol->Size)};
+}
+
 Testbed::Testbed(const Options& options) : options_(options) {
   folder_ = options.DriveC.empty() ? NewTemporaryFolder() : std::filesystem::path(options.DriveC);
   ownFolder_ = options.DriveC.empty();
@@ -201,6 +207,12 @@ std::string Testbed::ReadBlock(FarPtr at, size_t size) const {
   std::string bytes(size, '\0');
   machine_->ReadBlock(at.Segment, at.Offset, bytes.data(), size);
   return bytes;
+}
+
+std::optional<StackArea> Testbed::PaintStack(const std::string& symbol) {
+  std::optional<StackArea> area = program_.Stack(symbol);
+  if (area) PaintStack(*area);
+  return area;
 }
 
 void Testbed::HookInterrupt(uint8_t n, std::function<HookAction(Registers&)> handler) {

@@ -19,6 +19,7 @@
 #include "testbed/elf_symbols.h"
 #include "testbed/machine.h"
 #include "testbed/screen.h"
+#include "testbed/stack_paint.h"
 
 namespace testbed {
 
@@ -57,6 +58,9 @@ struct Program {
   // The far address of a symbol in the program's segment; none when the
   // ELF does not have the name.
   std::optional<FarPtr> Symbol(const std::string& name) const;
+  // The array a symbol names, as a stack: its address and its size in the
+  // ELF; none when the ELF does not have the name or gives it no size.
+  std::optional<StackArea> Stack(const std::string& name) const;
 };
 
 // What a test hook on an interrupt does after its handler ran.
@@ -143,7 +147,17 @@ class Testbed {
   uint64_t Time() const { return machine_->Time(); }
   uint64_t TimerInterrupts() const { return machine_->TimerInterrupts(); }
 
-  // Services called that the machine does not provide.
+  // Stack painting: fills a stack with the paint pattern, either an array
+  // of the last program named by its ELF symbol (none when it has no such
+  // sized symbol) or any far range; after a run, the most bytes the stack
+  // has held since, counted from its top (the end of the array).
+  std::optional<StackArea> PaintStack(const std::string& symbol);
+  void PaintStack(StackArea area) { testbed::PaintStack(*machine_, area); }
+  uint16_t StackHighWater(StackArea area) const { return testbed::StackHighWater(*machine_, area); }
+
+  // Calls the machine does not serve as a real PC would: services it does
+  // not provide, and DOS calls that a real DOS could not serve safely at
+  // that moment (it serves them all the same).
   const std::vector<std::string>& Unsupported() const { return machine_->Unsupported(); }
 
   Machine& Cpu() { return *machine_; }

@@ -35,6 +35,33 @@ TEST(ConsoleWait, WaitingReadIssuesInt28WithInDosRaised) {
   EXPECT_TRUE(machine.ScreenText().empty());  // no echo
 }
 
+// Only the console functions idle through INT 28h: a handle read from CON
+// runs on DOS's disk stack and waits inside the BIOS.
+TEST(ConsoleWait, HandleReadFromConWaitsWithoutInt28) {
+  Testbed machine;
+  int idleCalls = 0;
+  machine.HookInterrupt(0x28, [&](Registers&) {
+    ++idleCalls;
+    return HookAction::Chain;
+  });
+  FarPtr buffer = machine.Scratch();
+  RegisterFrame read{};
+  read.AX = 0x3F00;
+  read.BX = 0;  // standard input: CON
+  read.CX = 10;
+  read.DS = buffer.Segment;
+  read.DX = buffer.Offset;
+  EXPECT_EQ(machine.Interrupt(0x21, read, 100000).End, Ending::LimitReached);
+  EXPECT_EQ(machine.InDos(), 1);
+  machine.TypeKey(0x1E, 'a');
+  machine.TypeKey(0x1C, '\r');
+  RunResult done = machine.Continue();
+  ASSERT_EQ(done.End, Ending::Returned);
+  EXPECT_EQ(done.Regs.AX, 3);
+  EXPECT_EQ(machine.ReadBlock(buffer, 3), "a\r\n");
+  EXPECT_EQ(idleCalls, 0);
+}
+
 TEST(ConsoleWait, DirectConsoleInputDoesNotWait) {
   Testbed machine;
   RegisterFrame none{};

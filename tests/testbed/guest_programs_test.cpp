@@ -14,7 +14,7 @@ TEST(GuestPrograms, FileServicesGuestSeesTheResultsOfARealDos) {
   ASSERT_EQ(run.End, Ending::Exited) << run.FaultText;
   EXPECT_EQ(run.ExitCode, 0);
   // Handle 5 is the first one free after the five standard handles; close
-  // and find leave AX as they found it, as AX is undefined after them.
+  // leaves AX as it found it, find first gives AX = 0.
   EXPECT_EQ(machine.ScreenText(),
             "create cf=0 ax=0005\r\n"
             "write cf=0 ax=000F\r\n"
@@ -23,7 +23,7 @@ TEST(GuestPrograms, FileServicesGuestSeesTheResultsOfARealDos) {
             "testbed\r\n"
             "close cf=0 ax=3E00\r\n"
             "close again cf=1 ax=0006\r\n"
-            "find cf=0 ax=4E00\r\n"
+            "find cf=0 ax=0000\r\n"
             "GUEST.DAT size 000F\r\n"
             "find next cf=1 ax=0012\r\n"
             "open missing cf=1 ax=0002\r\n");
@@ -37,7 +37,7 @@ TEST(GuestPrograms, GuestTsrStaysResidentAndInterceptsDosCalls) {
   RunResult run = machine.Run(GUEST_TSR_COM, "/Q LOG.TXT");
   ASSERT_EQ(run.End, Ending::Resident) << run.FaultText;
   const Program& tsr = machine.LastProgram();
-  EXPECT_EQ(machine.ReadBlock(MakeFarPtr(tsr.Psp, 0x80), 13), std::string("\x0B /Q LOG.TXT\r", 13));
+  EXPECT_EQ(machine.ReadBlock(MakeFarPtr(tsr.Psp, PspCommandTail), 13), std::string("\x0B /Q LOG.TXT\r", 13));
   std::optional<FarPtr> end = tsr.Symbol("_resident_end");
   std::optional<FarPtr> hook = tsr.Symbol("GuestDosHook");
   std::optional<FarPtr> chained = tsr.Symbol("ChainedCalls");

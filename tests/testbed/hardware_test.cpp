@@ -24,7 +24,7 @@ TEST(Hardware, TimerTicksReachInt08AndInt1C) {
   ASSERT_EQ(machine.Idle(3).End, Ending::Returned);
   EXPECT_EQ(userTicks, 3);
   EXPECT_EQ(machine.TimerInterrupts(), 3u);
-  EXPECT_EQ(machine.ReadDword(MakeFarPtr(BdaSegment, 0x6C)), 3u);
+  EXPECT_EQ(machine.ReadDword(MakeFarPtr(BdaSegment, BdaTickCount)), 3u);
   EXPECT_GE(machine.Time(), 3u * 5000);
 }
 
@@ -72,7 +72,7 @@ TEST(Hardware, KeyPressTravelsThroughIrq1IntoTheKeyBufferAndInt16) {
 
 TEST(Hardware, ShiftKeysSetTheirOwnBitsOfTheShiftState) {
   Testbed machine;
-  FarPtr shiftState = MakeFarPtr(BdaSegment, 0x17);
+  FarPtr shiftState = MakeFarPtr(BdaSegment, BdaShiftState);
   struct Step {
     bool Press;
     uint8_t Scan;

@@ -1,0 +1,31 @@
+// When DOS can take an INT 21h call. DOS serves most functions on one of
+// three stacks of its own, so a call that arrives while another is in
+// progress may overwrite the stack the first one is using.
+#pragma once
+#include <stdint.h>
+
+#include <string>
+
+namespace testbed {
+
+constexpr uint8_t LastDosFunction = 0x6C;
+
+// 01h-0Ch, which DOS serves on its I/O stack.
+constexpr bool IsConsoleFunction(uint8_t f) { return f >= 0x01 && f <= 0x0C; }
+
+// What the DOS is doing when a call comes in.
+struct DosBusyState {
+  bool InDos = false;            // a call that raised InDOS is in progress
+  bool IdleFromConsole = false;  // ... and it is a console function inside the INT 28h it issued
+  bool CriticalError = false;    // an INT 24h handler is running
+};
+
+// The functions served on the caller's stack without raising InDOS (33h,
+// 50h, 51h, 62h, 64h, and every number above the last function, which the
+// dispatcher answers before anything else).
+bool RaisesInDos(uint8_t function);
+
+// Why a real DOS could not safely serve `function` now; empty when it can.
+std::string ReentryViolation(uint8_t function, const DosBusyState& state);
+
+}  // namespace testbed
