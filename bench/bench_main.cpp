@@ -8,6 +8,7 @@ void Figure(const std::string& name, uint64_t value) {
 }
 
 int main() {
+  LogLineStackFigure();
   ManagerFigures();
   return 0;
 }

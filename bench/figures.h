@@ -5,4 +5,5 @@
 
 void Figure(const std::string& name, uint64_t value);
 
+void LogLineStackFigure();
 void ManagerFigures();
