@@ -4,6 +4,7 @@
 #include "capture/clock_columns.h"
 #include "capture/resident_settings.h"
 #include "decode/value_format.h"
+#include "resident/guard_flags.h"
 
 constinit LogLineRecord LogLine{};
 constinit LogBufferRecord LogBuffer{};
@@ -118,7 +119,7 @@ void AppendLogLine() {
 }
 
 bool StoreLine(const CountedText& text) {
-  ResidentSettings.BufferBusy = 1;
+  GuardFlags.BufferBusy = 1;
   const bool fits = text.Length + LogBuffer.NextFree + 2 <= LogBufferSize;
   if (fits) {
     char* at = LogBuffer.Text + LogBuffer.NextFree - 1;
@@ -127,6 +128,6 @@ bool StoreLine(const CountedText& text) {
     at[text.Length + 1] = '\n';
     LogBuffer.NextFree = static_cast<uint16_t>(LogBuffer.NextFree + text.Length + 2);
   }
-  ResidentSettings.BufferBusy = 0;
+  GuardFlags.BufferBusy = 0;
   return fits;
 }

@@ -10,8 +10,6 @@ using Boolean = uint8_t;
 struct ResidentSettingsRecord {
   Boolean ShowTime = 0;
   Boolean ShowDate = 0;
-  Boolean BufferBusy = 0;
-  Boolean InsideLogger = 0;
   Boolean LoggingOn = 0;
   Boolean ReadWriteLogging = 0;
   Boolean FailedCallLogging = 0;

@@ -12,7 +12,6 @@ constinit uint8_t MousePresent = 0;
 constinit uint16_t DosVersion = 0;
 constinit FarPtr ProgramDta = {0, 0};
 constinit uint16_t ProgramPsp = 0;
-constinit uint8_t ManagerDosBusy = 0;
 constinit uint8_t ManagerInstalled = 0;
 constinit uint8_t ResidentConflict = 0;
 constinit uint8_t IsResident = 0;

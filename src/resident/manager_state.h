@@ -24,10 +24,6 @@ extern uint16_t DosVersion;        // major << 8 | minor
 extern FarPtr ProgramDta;
 extern uint16_t ProgramPsp;
 
-// 1 while the manager makes DOS calls of its own or runs a popup in the DOS
-// context: the logger's INT 21h hook passes every call on unlogged then.
-extern uint8_t ManagerDosBusy;
-
 extern uint8_t ManagerInstalled;
 extern uint8_t ResidentConflict;   // a conflicting timer handler could not be patched
 extern uint8_t IsResident;

@@ -9,6 +9,7 @@
 #include "platform/dos_services.h"
 #include "platform/far_memory.h"
 #include "platform/int_call.h"
+#include "resident/guard_flags.h"
 #include "resident/manager_state.h"
 #include "resident/vector_slots.h"
 
@@ -76,7 +77,7 @@ void RunInDosContext(PopupRoutine routine, uint32_t savedRegisters) {
   SetBusy(BUSY_DOS_SWITCH);
   DosContextActive = 1;
   DispatchEnabled = 1;
-  ManagerDosBusy = 1;
+  GuardFlags.ManagerDosBusy = 1;
   Saved.Break = DosGetBreak();
   DosSetBreak(0);
   for (int i = 0; i != 4; ++i) ForegroundVectors[i] = DosGetVector(ForegroundNumbers[i]);
@@ -97,7 +98,7 @@ void RunInDosContext(PopupRoutine routine, uint32_t savedRegisters) {
   DosSetDta(Saved.Dta);
   for (int i = 0; i != 4; ++i) DosSetVector(ForegroundNumbers[i], ForegroundVectors[i]);
   DosSetBreak(Saved.Break);
-  ManagerDosBusy = 0;
+  GuardFlags.ManagerDosBusy = 0;
   DosContextActive = 0;
   ClearBusy(BUSY_DOS_SWITCH);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/dos_services.h"
 #include "platform/exit_chain.h"
+#include "resident/guard_flags.h"
 #include "resident/manager_state.h"
 #include "resident/module_chain.h"
 #include "resident/popup_run.h"
@@ -54,11 +55,11 @@ bool Unload() {
   ManagerInstalled = 0;
   RestoreAllVectors();
   UnregisterModule();
-  ManagerDosBusy = 1;
+  GuardFlags.ManagerDosBusy = 1;
   for (uint8_t handle = 0; handle != HandlesClosed; ++handle) DosCloseFile(handle);
   DosFreeMemory(PeekWord(MakeFarPtr(ProgramPsp, PspEnvironment)));
   DosFreeMemory(ProgramPsp);
-  ManagerDosBusy = 0;
+  GuardFlags.ManagerDosBusy = 0;
   return true;
 }
 

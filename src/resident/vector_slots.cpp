@@ -5,10 +5,10 @@
 #include "platform/dos_services.h"
 #include "platform/exit_chain.h"
 #include "platform/sections.h"
+#include "resident/guard_flags.h"
 
 extern "C" {
 constinit VectorSlot VectorSlots[VectorSlotCount + 1] = {};
-constinit uint8_t SlotChangeBusy = 0;
 }
 
 namespace {
@@ -28,10 +28,10 @@ bool InstallVector(uint8_t intNo, uint8_t slot, FarPtr handler) {
   if (!IsSlot(slot) || VectorSlots[slot].InUse) return false;
   VectorSlot& s = VectorSlots[slot];
   s.IntNo = intNo;
-  SlotChangeBusy = 1;
+  GuardFlags.SlotChangeBusy = 1;
   s.OldVector = DosGetVector(intNo);
   DosSetVector(intNo, handler);
-  SlotChangeBusy = 0;
+  GuardFlags.SlotChangeBusy = 0;
   s.NewHandler = handler;
   s.InUse = 1;
   return true;
@@ -40,9 +40,9 @@ bool InstallVector(uint8_t intNo, uint8_t slot, FarPtr handler) {
 void RestoreVector(uint8_t slot) {
   if (!IsSlot(slot) || !VectorSlots[slot].InUse) return;
   VectorSlot& s = VectorSlots[slot];
-  SlotChangeBusy = 1;
+  GuardFlags.SlotChangeBusy = 1;
   DosSetVector(s.IntNo, s.OldVector);
-  SlotChangeBusy = 0;
+  GuardFlags.SlotChangeBusy = 0;
   s.InUse = 0;
   s.OldVector = FarPtr{0, 0};
 }

@@ -22,8 +22,6 @@ constexpr uint8_t VectorSlotCount = 30;
 extern "C" {
 // Slots 1 to 30; entry 0 is not a slot.
 extern VectorSlot VectorSlots[VectorSlotCount + 1];
-// 1 while a slot reads or changes a vector through DOS.
-extern uint8_t SlotChangeBusy;
 }
 
 // The logger's slots.

@@ -117,7 +117,7 @@ TEST_F(Manager, PopupRunsAtTheNextTickInADosContextOfItsOwn) {
   // ...and the interrupted program finds everything as it was.
   EXPECT_TRUE(StateOf(machine) == before);
   EXPECT_FALSE(Requested(AppendHandle));
-  EXPECT_EQ(Byte("ManagerDosBusy"), 0);
+  EXPECT_EQ(Byte("GuardFlags", 3), 0);  // ManagerDosBusy
   EXPECT_EQ(Byte("DosContextActive"), 0);
   ExpectNoViolations();
 }

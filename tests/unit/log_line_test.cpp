@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "capture/clock_columns.h"
+#include "resident/guard_flags.h"
 #include "cases/case_runner.h"
 #include "test_support.h"
 
@@ -24,7 +25,7 @@ TEST_P(LogScenarioTable, StoresWhatItShould) {
   if (LogBuffer.NextFree <= LogBufferSize) {
     EXPECT_EQ(LogBuffer.Text[LogBuffer.NextFree - 1], BufferCanary) << "nothing written behind NextFree";
   }
-  EXPECT_EQ(ResidentSettings.BufferBusy, 0);
+  EXPECT_EQ(GuardFlags.BufferBusy, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LogScenarioTable, testing::ValuesIn(LogScenarios));
@@ -99,7 +100,7 @@ TEST_F(LogLineTest, StoreLineRefusesALineThatDoesNotFitAndKeepsTheBuffer) {
   EXPECT_EQ(LogBuffer.NextFree, LogBufferSize);
   EXPECT_FALSE(StoreLine(line));
   EXPECT_EQ(LogBuffer.NextFree, LogBufferSize);
-  EXPECT_EQ(ResidentSettings.BufferBusy, 0);
+  EXPECT_EQ(GuardFlags.BufferBusy, 0);
   LogBuffer.NextFree = 1;
 }
 

@@ -12,8 +12,7 @@ TEST(ResidentSettings, StartValues) {
   const Boolean on[] = {start.SoundOn,      start.ShowInterruptNumber, start.ShowFunctionNumber, start.Int11Logging,
                         start.Int12Logging, start.Int25Logging,        start.Int26Logging};
   for (Boolean b : on) EXPECT_EQ(b, 1);
-  const Boolean off[] = {start.ShowTime,     start.ShowDate,         start.BufferBusy,       start.InsideLogger,
-                         start.LoggingOn,    start.ReadWriteLogging, start.FailedCallLogging};
+  const Boolean off[] = {start.ShowTime,     start.ShowDate,         start.LoggingOn,    start.ReadWriteLogging, start.FailedCallLogging};
   for (Boolean b : off) EXPECT_EQ(b, 0);
 }
 

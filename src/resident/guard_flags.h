@@ -1,0 +1,16 @@
+// The guard flags: while any is set, the logger's INT 21h hook passes every
+// call on unlogged. They are one dword, so that the hook tests them in one
+// instruction.
+#pragma once
+#include <stdint.h>
+
+struct GuardFlagsRecord {
+  uint8_t BufferBusy;      // the log buffer or the log file is being written
+  uint8_t InsideLogger;    // a call is being logged
+  uint8_t SlotChangeBusy;  // a vector slot reads or changes a vector through DOS
+  uint8_t ManagerDosBusy;  // the resident manager calls DOS, or runs a popup in the DOS context
+};
+
+static_assert(sizeof(GuardFlagsRecord) == 4);
+
+extern "C" GuardFlagsRecord GuardFlags;
