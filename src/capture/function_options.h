@@ -12,6 +12,8 @@ struct FunctionOption {
 };
 
 static_assert(sizeof(FunctionOption) == 3);
+static_assert(__builtin_offsetof(FunctionOption, Loggable) == OPTION_LOGGABLE);
+static_assert(__builtin_offsetof(FunctionOption, Selected) == OPTION_SELECTED);
 
 extern FunctionOption FunctionOptions[256];
 

@@ -49,8 +49,8 @@ void AddClockColumns(CountedText& line) {
 
 bool HasRoom() { return LogBuffer.NextFree + LineReserve <= LogBufferSize; }
 
-void CountUp(uint16_t& count) {
-  if (count != 0xFFFF) ++count;
+void CountUp(uint16_t& count, uint16_t by = 1) {
+  count = static_cast<uint16_t>(count > 0xFFFF - by ? 0xFFFF : count + by);
 }
 
 void SetPreviousLine(const char* chars, uint8_t count) {
@@ -77,7 +77,7 @@ void StoreOrLose(const CountedText& line) {
 // An empty line, FoldWidth blanks, "< " lead count noun ["s"] " >", an empty
 // line. Stored only where a line would fit, so it always fits.
 void StoreNotice(const char* lead, uint16_t count, const char* noun) {
-  FixedText<64> notice;
+  FixedText<72> notice;
   AppendText(notice, "\r\n");
   AppendRepeated(notice, ' ', FoldWidth);
   AppendText(notice, lead);
@@ -90,6 +90,9 @@ void StoreNotice(const char* lead, uint16_t count, const char* noun) {
 
 }  // namespace
 
+// The notice and a line after it must both find room.
+constexpr uint8_t FlushNoticeRoom = 74;  // the longest notice and its CR LF
+
 void AppendLogLine() {
   CountedText& line = LogLine.Text;
   AddNumberPrefix(line);
@@ -97,6 +100,10 @@ void AppendLogLine() {
   if (!HasRoom()) {
     LoseLine();
     return;
+  }
+  if (FoldState.FlushMissedCount != 0 && LogBuffer.NextFree + FlushNoticeRoom + LineReserve <= LogBufferSize) {
+    StoreNotice("< log file write failed - missed ", FoldState.FlushMissedCount, " line");
+    FoldState.FlushMissedCount = 0;
   }
   if (FoldState.MissedCount != 0) {
     SetPreviousLine(line.Chars(), line.Length);
@@ -117,6 +124,8 @@ void AppendLogLine() {
   if (limit != 0 && FoldState.RepeatCount > limit) return;  // counted in the run
   StoreOrLose(line);
 }
+
+void CountFlushLoss(uint16_t lines) { CountUp(FoldState.FlushMissedCount, lines); }
 
 bool StoreLine(const CountedText& text) {
   GuardFlags.BufferBusy = 1;

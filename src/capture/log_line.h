@@ -3,6 +3,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "capture/layout.h"
 #include "decode/counted_text.h"
 
 constexpr uint8_t MaxLineLength = 99;
@@ -21,12 +22,15 @@ struct LogBufferRecord {
   uint16_t NextFree = 1;          // 1-based index of the next free byte; 1: empty
 };
 
+static_assert(__builtin_offsetof(LogBufferRecord, NextFree) == BUFFER_NEXT_FREE);
+
 // Kept between lines from start-up on. Lines are alike when their first
 // FoldWidth characters are equal, so only those are kept of the last line.
 struct FoldStateRecord {
   FixedText<FoldWidth> PreviousLine;  // or FoldSentinel after a lost line
   uint16_t RepeatCount = 0;           // length of the current run of alike lines
   uint16_t MissedCount = 0;           // lines lost since the buffer became full
+  uint16_t FlushMissedCount = 0;      // lines a flush could not write to the file
 };
 
 // No line that AppendLogLine builds begins with it.
@@ -42,3 +46,7 @@ void AppendLogLine();
 
 // Copies the text and CR LF into LogBuffer if they fit; false if not.
 bool StoreLine(const CountedText& text);
+
+// Lines a flush emptied from the buffer without writing them to the file;
+// the next line stored is preceded by a notice that says how many.
+void CountFlushLoss(uint16_t lines);

@@ -6,9 +6,17 @@
 
 InstallerCode void WriteText(const char* text, uint16_t length) { DosWriteFile(StandardOutput, text, length); }
 
-InstallerCode void WriteLine(const char* text) {
+InstallerCode void EndLine() { WriteText("\r\n", 2); }
+
+InstallerCode void WriteString(const char* text) {
   uint16_t length = 0;
   while (text[length] != '\0') ++length;
   WriteText(text, length);
-  WriteText("\r\n", 2);
 }
+
+InstallerCode void WriteLine(const char* text) {
+  WriteString(text);
+  EndLine();
+}
+
+InstallerCode void WriteCounted(const CountedText& text) { WriteText(text.Chars(), text.Length); }

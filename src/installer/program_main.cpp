@@ -1,9 +1,11 @@
-// Where the start-up code hands over to C++.
+// Where the start-up code hands over to C++: the vector slot table and the
+// resident manager first, then the main sequence.
 #include "installer/run_installer.h"
-#include "platform/exit_chain.h"
-#include "platform/sections.h"
+#include "resident/manager_install.h"
+#include "resident/vector_slots.h"
 
-extern "C" [[noreturn]] InstallerCode void ProgramMain() {
+extern "C" [[noreturn]] void ProgramMain() {
+  VectorSlotsStartup();
+  ManagerStartup();
   RunInstaller();
-  Halt(0);
 }

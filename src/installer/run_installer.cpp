@@ -1,10 +1,191 @@
 // The installer's main sequence.
 #include "installer/run_installer.h"
 
+#include "capture/command_entry.h"
+#include "capture/dos_call_hook.h"
+#include "capture/function_options.h"
+#include "capture/hotkey_actions.h"
+#include "capture/log_file.h"
+#include "capture/log_line.h"
+#include "capture/resident_settings.h"
+#include "capture/signals.h"
+#include "decode/value_format.h"
 #include "installer/console.h"
-#include "platform/sections.h"
+#include "installer/log_file_preparation.h"
+#include "monitors/monitors.h"
+#include "platform/exit_chain.h"
+#include "resident/guard_flags.h"
+#include "resident/module_chain.h"
+#include "resident/popups.h"
+#include "resident/residency.h"
+#include "resident/vector_slots.h"
 
-InstallerCode void RunInstaller() {
+extern "C" void TimerTickHook();
+
+namespace {
+
+constexpr uint8_t MaxParameter = 80;
+constexpr uint16_t CommandTail = 0x0080;  // in the PSP: a length byte, the text
+
+struct Hook {
+  uint8_t IntNo;
+  uint8_t Slot;
+  void (*Handler)();
+};
+
+constexpr Hook LoggerHooks[] = {
+    {0x1C, TimerTickSlot, TimerTickHook},         {0x21, DosSlot, DosCallHook},
+    {0x25, AbsoluteReadSlot, AbsoluteReadMonitor}, {0x26, AbsoluteWriteSlot, AbsoluteWriteMonitor},
+    {0x11, EquipmentSlot, EquipmentMonitor},       {0x12, MemorySizeSlot, MemorySizeMonitor},
+};
+
+struct HotkeyDefinition {
+  Hotkey Key;
+  PopupRoutine Routine;
+};
+
+constexpr HotkeyDefinition LoggerHotkeys[] = {
+    {0x0326, ToggleLoggingHotkey},  // both Shift keys and L
+    {0x032E, ClearLogFile},         // and C
+    {0x0316, UnloadHotkey},         // and U
+};
+
+FarPtr OwnModuleName() { return MakeFarPtr(OwnSegment(), NearOffset(ModuleName)); }
+
+// The parameters of the command line, one after another.
+class Parameters {
+ public:
+  Parameters() : length_(PeekByte(Tail(0))) {}
+
+  // The next parameter (cut to 80 characters); false after the last.
+  bool Next(FixedText<MaxParameter>& parameter) {
+    ClearText(parameter);
+    while (at_ < length_ && IsBlank(Char(at_))) ++at_;
+    while (at_ < length_ && !IsBlank(Char(at_))) AppendChar(parameter, Char(at_++));
+    return parameter.Length != 0;
+  }
+
+ private:
+  static FarPtr Tail(uint8_t i) { return MakeFarPtr(OwnSegment(), static_cast<uint16_t>(CommandTail + i)); }
+  static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+  char Char(uint8_t i) const { return static_cast<char>(PeekByte(Tail(static_cast<uint8_t>(i + 1)))); }
+
+  uint8_t length_;
+  uint8_t at_ = 0;
+};
+
+bool IsText(const CountedText& text, const char* string) {
+  uint8_t i = 0;
+  for (; string[i] != '\0'; ++i)
+    if (i >= text.Length || text.Chars()[i] != string[i]) return false;
+  return i == text.Length;
+}
+
+[[noreturn]] void Finish(uint8_t code) { Halt(code); }
+
+[[noreturn]] void RejectParameter(const CountedText& parameter) {
+  WriteCounted(parameter);
+  WriteLine(" is not a valid parameter.");
+  ShowUsage();
+  Finish(1);
+}
+
+// This copy's own hooks lie on top of the resident copy's and would make its
+// unload check fail: they go first.
+[[noreturn]] void UnloadResidentCopy(FarPtr record) {
+  RestoreAllVectors();
+  RegisterFrame regs = ServiceFrame(0x0C00);  // command 12: unload
+  EmulateInterrupt(regs, PeekFarPtr(FarAdvance(record, __builtin_offsetof(ModuleRecord, Entry))));
+  WriteLine(regs.AL != 0 ? "VUZ unloaded" : "Unable to unload VUZ");
+  Finish(0);
+}
+
+void InstallLogger() {
+  for (const Hook& hook : LoggerHooks)
+    if (!InstallVector(hook.IntNo, hook.Slot, OwnHandler(hook.Handler))) AbortInstall("Error - Unable to install");
+  if (!DefinePopup(FlushPopupNo, FlushLogBuffer, FlushStack + FlushStackSize)) AbortInstall("Error - Unable to install");
+  for (const HotkeyDefinition& hotkey : LoggerHotkeys)
+    if (!DefineHotkey(hotkey.Key, hotkey.Routine, HotkeyStack + HotkeyStackSize, true))
+      AbortInstall("Error - Unable to install");
+  ShareStackWithPopup(HotkeyPopup[static_cast<uint8_t>(LoggerHotkeys[0].Key)]);
+}
+
+}  // namespace
+
+void ShowUsage() {
+  static const char* const Usage[] = {
+      "",
+      "VUZ-TSR [<filename>] [/L] [/U]",
+      "",
+      "  /L - Make logging off when installing VUZ-TSR",
+      "  /U - Uninstall VUZ-TSR.",
+      "",
+      "Run VUZ to set other parameters, or use these hotkeys as shortcuts:",
+      "",
+      "  LeftShift-RightShift-L toggles logging (default ON)",
+      "  LeftShift-RightShift-C clears log file",
+      "  LeftShift-RightShift-U unloads VUZ from memory",
+      "",
+  };
+  for (const char* line : Usage) WriteLine(line);
+}
+
+void AbortInstall(const char* message) {
+  WriteLine(message);
+  Finish(1);
+}
+
+void RunInstaller() {
   WriteLine("VUZ-TSR 2.1 (7/91) - Vorn I/O logger   Type \"VUZ ?\" for syntax");
   WriteLine("");
+  InitFunctionOptions();
+  ClearText(LogFileName);
+  FixedText<MaxParameter> parameter;
+  Parameters first;
+  if (first.Next(parameter) && IsText(parameter, "?")) {
+    ShowUsage();
+    Finish(0);
+  }
+  const FarPtr residentCopy = FindModule(OwnModuleName());
+  bool loggingOff = false;
+  Parameters parameters;
+  while (parameters.Next(parameter)) {
+    const char lead = parameter.Chars()[0];
+    if (parameter.Length >= 2 && (lead == '/' || lead == '-')) {
+      switch (UpperCaseChar(parameter.Chars()[1])) {
+        case 'L':
+          loggingOff = true;
+          break;
+        case 'U':
+          if (IsNil(residentCopy)) AbortInstall("Program is not resident. Cannot unload.");
+          UnloadResidentCopy(residentCopy);
+        case '?':
+          ShowUsage();
+          Finish(0);
+        default:
+          RejectParameter(parameter);
+      }
+    } else if (LogFileName.Length == 0) {
+      AppendText(LogFileName, parameter);
+    } else {
+      RejectParameter(parameter);
+    }
+  }
+  if (ModuleInstalled(OwnModuleName())) AbortInstall("VUZ-TSR is already installed in memory, and can't be installed twice.");
+  RegisterModule(OwnModuleName(), OwnHandler(CommandEntry));
+  PrepareLogFile();
+  CalibrateDelay();
+  LogBuffer.NextFree = 1;
+  GuardFlags.BufferBusy = GuardFlags.InsideLogger = 0;
+  ResidentSettings.ReadWriteLogging = ResidentSettings.FailedCallLogging = 0;
+  ResidentSettings.LoggingOn = loggingOff ? 0 : 1;
+  InstallLogger();
+  ShowUsage();
+  WriteString("Logging to ");
+  WriteCounted(LogFileName);
+  EndLine();
+  EnablePopups();
+  WriteSessionHeader();
+  StayResident(MinResidentParagraphs(), 0);
+  AbortInstall("Error - unable to go resident");
 }

@@ -1,4 +1,10 @@
-// The program's main sequence.
+// The program's main sequence: the banner, the command line, the log file,
+// the hooks, and staying resident.
 #pragma once
 
-void RunInstaller();
+#include "decode/counted_text.h"
+
+[[noreturn]] void RunInstaller();
+void ShowUsage();
+// The message as one line, then the end of the program with exit code 1.
+[[noreturn]] void AbortInstall(const char* message);

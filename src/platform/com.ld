@@ -12,7 +12,7 @@ __stack_reserve = 0x1000;
 
 /* Bytes kept from offset 0 (the PSP) to _resident_end. A program that never
    stays resident is linked with a larger one (--defsym). */
-__resident_budget = DEFINED(__resident_budget) ? __resident_budget : 24576;
+__resident_budget = DEFINED(__resident_budget) ? __resident_budget : 40960;
 
 SECTIONS
 {
@@ -51,4 +51,4 @@ ASSERT(SIZEOF(.init_array) == 0, "static constructors are not supported")
 ASSERT(_end + __stack_reserve <= 0xFFFE, "program and its stack do not fit in 64 KiB")
 
 ASSERT(_resident_end <= __resident_budget,
-       "resident part (PSP, code, data and stacks up to _resident_end) exceeds its budget of 24 KiB")
+       "resident part (PSP, code, data and stacks up to _resident_end) exceeds its budget")

@@ -21,11 +21,13 @@ struct PopupEntry {
   uint8_t Reserved[5];
 };
 
+#ifdef VUZ_TARGET_DOS  // the layout the assembly reads
 static_assert(__builtin_offsetof(PopupEntry, StackTop) == POPUP_STACK_TOP);
 static_assert(__builtin_offsetof(PopupEntry, WaitForDos) == POPUP_WAIT_FOR_DOS);
 static_assert(__builtin_offsetof(PopupEntry, Requested) == POPUP_REQUESTED);
 static_assert(__builtin_offsetof(PopupEntry, StackOwner) == POPUP_STACK_OWNER);
 static_assert(sizeof(PopupEntry) == POPUP_SIZE && (1 << POPUP_SIZE_SHIFT) == POPUP_SIZE);
+#endif
 
 constexpr uint8_t MaxPopups = 8;
 constexpr uint8_t MaxHotkeyScan = MAX_HOTKEY_SCAN;

@@ -5,7 +5,7 @@
 
 volatile uint16_t Sink = 0;
 
-ResidentStack uint8_t HugeStack[24 * 1024];
+ResidentStack uint8_t HugeStack[40 * 1024];
 
 InstallerCode void Prepare() {}
 void RunResident() { Sink = NearOffset(HugeStack + sizeof HugeStack); }

@@ -1,0 +1,180 @@
+// The command entry: one command a call, number in AH, arguments and results
+// in the caller's registers and in a counted text at DS:DX.
+#include "capture/command_entry.h"
+
+#include "capture/function_options.h"
+#include "capture/hotkey_actions.h"
+#include "capture/log_file.h"
+#include "capture/resident_settings.h"
+#include "decode/function_names.h"
+#include "platform/cpu.h"
+#include "platform/dos_services.h"
+#include "resident/manager_state.h"
+#include "resident/popups.h"
+#include "resident/residency.h"
+
+namespace {
+
+constexpr uint8_t TextLimit = 79;
+
+// The caller's counted text buffer at DS:DX.
+FarPtr CallerText(const RegisterFrame& frame) { return MakeFarPtr(frame.DS, frame.DX); }
+
+void ReadText(const RegisterFrame& frame, const CountedText& text) {
+  const FarPtr buffer = CallerText(frame);
+  const uint8_t length = text.Length < TextLimit ? text.Length : TextLimit;
+  PokeByte(buffer, length);
+  for (uint8_t i = 0; i != length; ++i) PokeByte(FarAdvance(buffer, static_cast<uint16_t>(i + 1)), static_cast<uint8_t>(text.Chars()[i]));
+}
+
+void SetLogFileName(const RegisterFrame& frame) {
+  const FarPtr text = CallerText(frame);
+  const uint8_t length = PeekByte(text);
+  ClearText(LogFileName);
+  for (uint8_t i = 0; i != length && i != TextLimit; ++i) AppendChar(LogFileName, static_cast<char>(PeekByte(FarAdvance(text, static_cast<uint16_t>(i + 1)))));
+}
+
+// The monitor switch a selector of commands 26 and 27 names, or none.
+Boolean* MonitorSwitch(uint8_t selector) {
+  ResidentSettingsRecord& s = ResidentSettings;
+  switch (selector) {
+    case 11:
+      return &s.Int11Logging;
+    case 12:
+      return &s.Int12Logging;
+    case 25:
+      return &s.Int25Logging;
+    case 26:
+      return &s.Int26Logging;
+    default:
+      return nullptr;
+  }
+}
+
+// The byte setting a plain read or set command works on, by command pair:
+// the read command, the set command.
+struct ByteCommand {
+  uint8_t Read;
+  uint8_t Set;
+  Boolean ResidentSettingsRecord::*Setting;
+};
+
+constexpr ByteCommand ByteCommands[] = {
+    {1, 2, &ResidentSettingsRecord::ShowTime},
+    {5, 6, &ResidentSettingsRecord::ShowDate},
+    {20, 21, &ResidentSettingsRecord::ShowInterruptNumber},
+    {22, 23, &ResidentSettingsRecord::ShowFunctionNumber},
+    {24, 25, &ResidentSettingsRecord::ShowFunctionNumber},
+    {28, 29, &ResidentSettingsRecord::SoundOn},
+    {30, 31, &ResidentSettingsRecord::ReadWriteLogging},
+    {32, 33, &ResidentSettingsRecord::FailedCallLogging},
+};
+
+bool ByteSetting(RegisterFrame& frame) {
+  for (const ByteCommand& c : ByteCommands) {
+    if (frame.AH == c.Read) {
+      frame.AL = ResidentSettings.*c.Setting;
+      return true;
+    }
+    if (frame.AH == c.Set) {
+      ResidentSettings.*c.Setting = frame.AL;
+      return true;
+    }
+  }
+  return false;
+}
+
+void ClearLogQuietly() {
+  const Boolean sound = ResidentSettings.SoundOn;
+  ResidentSettings.SoundOn = 0;
+  ClearLogFile(0);
+  ResidentSettings.SoundOn = sound;
+}
+
+// In the resident copy's own process, so that the unload releases its
+// handles and memory, not the caller's.
+bool UnloadCopy() {
+  const uint16_t caller = DosGetPsp();
+  DosSetPsp(ProgramPsp);
+  const bool removed = Unload();
+  if (removed) AfterUnload();
+  DosSetPsp(caller);
+  return removed;
+}
+
+void Carry(RegisterFrame& frame) {
+  FunctionOption& option = FunctionOptions[frame.AL];
+  switch (frame.AH) {
+    case 7:
+      ReadText(frame, LogFileName);
+      break;
+    case 8:
+      SetLogFileName(frame);
+      break;
+    case 9:
+      frame.BX = ResidentSettings.RepeatLimit;
+      break;
+    case 10:
+      ResidentSettings.RepeatLimit = frame.BX;
+      break;
+    case 11:
+      ClearLogQuietly();
+      break;
+    case 13:
+      frame.AL = 0;
+      break;
+    case 14:
+      option.Selected = 1;
+      break;
+    case 15:
+      option.Selected = 0;
+      break;
+    case 16:
+      frame.AL = option.Loggable;
+      break;
+    case 17:
+      frame.AL = option.Selected;
+      break;
+    case 18:
+      frame.AL = option.DefaultSelected;
+      break;
+    case 19: {
+      FixedText<TextLimit> name;
+      FunctionName(name, frame.AL, NoSubfunction);
+      ReadText(frame, name);
+      break;
+    }
+    case 26:
+      if (Boolean* s = MonitorSwitch(frame.AL)) frame.AL = *s;
+      break;
+    case 27:
+      if (Boolean* s = MonitorSwitch(frame.AL)) *s = frame.BL;
+      break;
+    default:
+      ByteSetting(frame);
+  }
+}
+
+InterruptResult RunCommand(RegisterFrame& frame) {
+  DisablePopups();  // before interrupts come on: no popup starts meanwhile
+  EnableInterrupts();
+  if (frame.AH == 12) {
+    frame.AL = UnloadCopy() ? 1 : 0;
+    if (frame.AL) return InterruptResult::Return;  // popups stay off for good
+  } else {
+    Carry(frame);
+  }
+  EnablePopups();
+  return InterruptResult::Return;
+}
+
+constinit uint8_t UnsharedBusy = 0;
+
+}  // namespace
+
+extern "C" {
+constexpr uint8_t ModuleName[4] = {3, 'V', 'U', 'Z'};
+constinit InterruptEntryPoint CommandEntryPoint{&RunCommand, HotkeyStack + HotkeyStackSize, &UnsharedBusy, nullptr};
+}
+
+void ShareStackWithPopup(uint8_t popup) { CommandEntryPoint.Busy = &StackInUse[PopupTable[popup].StackOwner]; }

@@ -1,0 +1,17 @@
+// The command entry, through which the configuration program reads and
+// changes the resident copy's settings.
+#pragma once
+#include <stdint.h>
+
+#include "platform/interrupt_entry.h"
+
+extern "C" {
+void CommandEntry();  // the entry address published in the module record
+extern InterruptEntryPoint CommandEntryPoint;
+// The name the resident copy registers under in the module chain, counted.
+extern const uint8_t ModuleName[4];
+}
+
+// The stack the entry runs on is the hotkeys' (popups are off while it
+// runs): its busy byte is the one that marks that stack in use.
+void ShareStackWithPopup(uint8_t popup);

@@ -1,0 +1,45 @@
+# INT 21h. Every DOS call on the machine passes here. Not to be logged: on to
+# the previous handler at once, on the caller's stack, in a few instructions.
+# To be logged: through the entry path onto LoggerStack into LogDosCall,
+# with InsideLogger set meanwhile (the entry point's busy byte).
+        .code16
+#include "capture/layout.h"
+#include "resident/layout.h"
+
+        .set DosSlot, 16
+
+        .section .text.DosCallHook, "ax"
+        .globl DosCallHook
+        .type DosCallHook, @function
+DosCallHook:
+        pushfw                          # the caller's flags, for the previous handler
+        cmpb    $0, %cs:ResidentSettings + SETTINGS_LOGGING_ON
+        je      .Lchain
+        cmpl    $0, %cs:GuardFlags      # BufferBusy, InsideLogger, SlotChangeBusy, ManagerDosBusy
+        jne     .Lchain
+        cmpb    $0x3F, %ah
+        je      .Lread_write
+        cmpb    $0x40, %ah
+        je      .Lread_write
+        pushl   %ebx
+        movzbl  %ah, %ebx
+        cmpb    $0, %cs:FunctionOptions + OPTION_SELECTED(%ebx, %ebx, 2)
+        je      .Lchain_ebx
+        cmpb    $0, %cs:FunctionOptions + OPTION_LOGGABLE(%ebx, %ebx, 2)
+        popl    %ebx
+        je      .Lchain                 # selected, but the logger cannot perform it
+.Llog:
+        popfw
+        pushw   $DosLogPoint
+        jmp     InterruptEntry
+.Lread_write:
+        cmpb    $0, %cs:ResidentSettings + SETTINGS_READ_WRITE_LOGGING
+        jne     .Llog
+        jmp     .Lchain
+.Lchain_ebx:
+        popl    %ebx
+.Lchain:
+        popfw
+        sti
+        ljmp    *%cs:SLOT_OLD(DosSlot)
+        .size DosCallHook, . - DosCallHook

@@ -1,0 +1,52 @@
+// The hotkey routines: logging on and off, and unloading. (Clearing the log
+// file is ClearLogFile of log_file.cpp.)
+#include "capture/hotkey_actions.h"
+
+#include "capture/log_line.h"
+#include "capture/signals.h"
+#include "platform/dos_services.h"
+#include "platform/sections.h"
+#include "resident/popup_run.h"
+#include "resident/popups.h"
+#include "resident/residency.h"
+#include "resident/vector_slots.h"
+
+ResidentStack char HotkeyStack[HotkeyStackSize];
+
+void ToggleSetting(Boolean& flag) {
+  DisablePopups();
+  flag = flag ? 0 : 1;
+  if (ResidentSettings.SoundOn) {
+    if (flag) {
+      RisingTones();
+    } else {
+      FallingTones();
+    }
+  }
+  EnablePopups();
+}
+
+void ToggleLoggingHotkey(uint32_t) { ToggleSetting(ResidentSettings.LoggingOn); }
+
+void AfterUnload() {
+  LogBuffer.NextFree = 1;
+  ResidentSettings.LoggingOn = 0;
+}
+
+// The popup runs in the DOS context, with INT 21h pointing at the manager's
+// gate and the interrupted program's vector among the foreground vectors.
+// The unload must find our DOS hook in place, and the tear-down must then
+// put back the vector from before the logger.
+void UnloadHotkey(uint32_t) {
+  const FarPtr saved = GetForegroundVector(0x21);
+  SetForegroundVector(0x21, PreviousDosVector());
+  const FarPtr current = DosGetVector(0x21);
+  if (current.Segment == OwnSegment()) DosSetVector(0x21, VectorSlots[DosSlot].NewHandler);
+  if (Unload()) {
+    AfterUnload();
+    if (ResidentSettings.SoundOn) UnloadMelody();
+    return;
+  }
+  SetForegroundVector(0x21, saved);
+  DosSetVector(0x21, current);
+}

@@ -1,0 +1,137 @@
+// The log file: flushing the buffer into it, its headings, clearing it. The
+// file is opened and closed within each flush or clearing, never held open.
+#include "capture/log_file.h"
+
+#include "capture/log_line.h"
+#include "capture/resident_settings.h"
+#include "capture/signals.h"
+#include "decode/value_format.h"
+#include "platform/dos_services.h"
+#include "platform/sections.h"
+#include "resident/guard_flags.h"
+#include "resident/popups.h"
+
+ResidentStack char FlushStack[FlushStackSize];
+
+extern "C" {
+constinit FixedText<MaxLogFileName> LogFileName{};
+constinit uint8_t AppendMode = 0;
+constinit uint8_t FlushPopupNo = 0;
+}
+
+namespace {
+
+constexpr char BoxBar = '\xB3';
+
+// LogFileName with a NUL, for DOS.
+struct NulName {
+  char Chars[MaxLogFileName + 1];
+  NulName() {
+    __builtin_memcpy(Chars, LogFileName.Chars(), LogFileName.Length);
+    Chars[LogFileName.Length] = '\0';
+  }
+};
+
+// Lines that end in the part of the buffer from `from` on.
+uint16_t LinesFrom(uint16_t from, uint16_t end) {
+  uint16_t lines = 0;
+  for (uint16_t i = from; i < end; ++i)
+    if (LogBuffer.Text[i] == '\n') ++lines;
+  return lines;
+}
+
+// The bytes of the buffer that reached the file.
+uint16_t WriteBuffer(uint16_t count) {
+  const NulName name;
+  DosResult file = DosOpenFile(name.Chars, OpenReadWrite);
+  if (file.Ok) {
+    if (!DosSeekFile(file.Value, SeekOrigin::End, 0)) {
+      DosCloseFile(file.Value);
+      return 0;
+    }
+  } else {
+    file = DosCreateFile(name.Chars, 0);
+    if (!file.Ok) return 0;
+  }
+  const DosResult written = DosWriteFile(file.Value, LogBuffer.Text, count);
+  DosCloseFile(file.Value);
+  return written.Ok && written.Value <= count ? written.Value : 0;
+}
+
+void AppendLineText(const char* text) {
+  ClearText(LogLine.Text);
+  ::AppendText(LogLine.Text, text);
+  AppendLogLine();
+}
+
+}  // namespace
+
+void FlushLogBuffer(uint32_t) {
+  GuardFlags.BufferBusy = 1;
+  const uint16_t count = static_cast<uint16_t>(LogBuffer.NextFree - 1);
+  const uint16_t written = WriteBuffer(count);
+  // Lines that did not reach the file are announced in the log later on.
+  if (written < count) CountFlushLoss(LinesFrom(written, count));
+  LogBuffer.NextFree = 1;
+  GuardFlags.BufferBusy = 0;
+}
+
+void BorderLine(const CountedText& text, char left, char right, char junction) {
+  CountedText& line = LogLine.Text;
+  ClearText(line);
+  for (uint8_t i = 0; i != text.Length; ++i)
+    AppendChar(line, i == 0 ? left : i + 1 == text.Length ? right : text.Chars()[i] == BoxBar ? junction : '\xC4');
+  AppendLogLine();
+}
+
+void DrawBox(const CountedText& text) {
+  BorderLine(text, '\xDA', '\xBF', '\xC2');
+  ClearText(LogLine.Text);
+  ::AppendText(LogLine.Text, text);
+  AppendLogLine();
+  BorderLine(text, '\xC0', '\xD9', '\xC1');
+  AppendLineText("");
+}
+
+void WriteSessionHeader() {
+  ResidentSettingsRecord& s = ResidentSettings;
+  const Boolean noted[4] = {s.ShowTime, s.ShowDate, s.ShowInterruptNumber, s.ShowFunctionNumber};
+  s.ShowTime = s.ShowDate = s.ShowInterruptNumber = s.ShowFunctionNumber = 0;
+  FixedText<80> box;
+  if (AppendMode) {
+    AppendLineText("");
+    ::AppendText(box, "\xB3    New log session started    \xB3");
+    DrawBox(box);
+    ClearText(box);
+  }
+  if (noted[2]) ::AppendText(box, "\xB3In#");
+  if (noted[3]) ::AppendText(box, "\xB3" "Fn#");
+  ::AppendText(box, "\xB3Operation          \xB3Information sent -> returned");
+  const char* timeHead = noted[0] ? "\xB3Time      " : "";
+  const char* dateHead = noted[1] ? "\xB3" "Date    " : "";
+  FitToWidth(box, static_cast<uint8_t>(79 - (noted[0] ? 11 : 0) - (noted[1] ? 9 : 0)));
+  ::AppendText(box, timeHead);
+  ::AppendText(box, dateHead);
+  AppendChar(box, BoxBar);
+  DrawBox(box);
+  s.ShowTime = noted[0];
+  s.ShowDate = noted[1];
+  s.ShowInterruptNumber = noted[2];
+  s.ShowFunctionNumber = noted[3];
+}
+
+void ClearLogFile(uint32_t) {
+  DisablePopups();
+  GuardFlags.BufferBusy = 1;
+  const NulName name;
+  const DosResult file = DosCreateFile(name.Chars, 0);
+  if (file.Ok) {
+    DosCloseFile(file.Value);
+    if (ResidentSettings.SoundOn) ClearTones();
+  }
+  LogBuffer.NextFree = 1;
+  GuardFlags.BufferBusy = 0;
+  EnablePopups();
+  AppendMode = 0;
+  WriteSessionHeader();
+}

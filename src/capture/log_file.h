@@ -1,0 +1,29 @@
+// The log file: the flush popup that appends the buffer to it, the heading
+// that opens each session, and clearing it.
+#pragma once
+#include <stdint.h>
+
+#include "decode/counted_text.h"
+
+constexpr uint8_t MaxLogFileName = 79;
+constexpr uint16_t FlushRequestTicks = 18;
+
+extern "C" {
+extern FixedText<MaxLogFileName> LogFileName;  // upper case, as the installer chose it
+extern uint8_t AppendMode;    // the installer appends to an existing file
+extern uint8_t FlushPopupNo;  // the flush popup's handle
+}
+
+// The flush popup's own stack (the flush may run on top of a hotkey popup).
+constexpr unsigned FlushStackSize = 768;
+extern char FlushStack[FlushStackSize];
+
+// Popup routines (the argument is the interrupted registers, not used).
+void FlushLogBuffer(uint32_t savedRegisters);
+void ClearLogFile(uint32_t savedRegisters);
+
+// Puts the heading into the buffer: the session box when appending, then
+// the box with the column titles; never with number or time columns.
+void WriteSessionHeader();
+void DrawBox(const CountedText& text);
+void BorderLine(const CountedText& text, char left, char right, char junction);

@@ -1,0 +1,23 @@
+# INT 1Ch. After the previous handler, on the interrupted stack: while the
+# buffer holds text and nobody writes it, the flush popup is requested
+# (through the entry path, on a small stack of its own).
+        .code16
+#include "capture/layout.h"
+#include "resident/layout.h"
+
+        .set TimerTickSlot, 15
+
+        .section .text.TimerTickHook, "ax"
+        .globl TimerTickHook
+        .type TimerTickHook, @function
+TimerTickHook:
+        pushfw
+        lcall   *%cs:SLOT_OLD(TimerTickSlot)
+        cmpw    $1, %cs:LogBuffer + BUFFER_NEXT_FREE
+        jbe     1f
+        cmpb    $0, %cs:GuardFlags + GUARD_BUFFER_BUSY
+        jne     1f
+        pushw   $FlushRequestPoint
+        jmp     InterruptEntry
+1:      iret
+        .size TimerTickHook, . - TimerTickHook

@@ -1,0 +1,84 @@
+// The monitors. The disk monitors log what the caller asks for and go on to
+// DOS by a jump, which returns to the caller with its flags word left on the
+// stack, as these services do; the equipment and memory-size monitors log
+// what the BIOS answered.
+#include "monitors/monitors.h"
+
+#include "capture/dos_call_hook.h"
+#include "capture/log_line.h"
+#include "capture/resident_settings.h"
+#include "decode/value_format.h"
+#include "platform/interrupt_entry.h"
+#include "resident/guard_flags.h"
+#include "resident/vector_slots.h"
+
+namespace {
+
+// LoggingOn and nobody writing the buffer; InsideLogger is the entry
+// point's busy byte, so it was clear when the monitor was entered.
+bool MayLog(Boolean own) { return ResidentSettings.LoggingOn && !GuardFlags.BufferBusy && own; }
+
+void Finish(uint8_t intNo, uint8_t function) {
+  LogLine.InterruptNumber = intNo;
+  LogLine.FunctionNumber = function;
+  AppendLogLine();
+}
+
+void LogDiskRequest(const RegisterFrame& frame, const char* operation, uint8_t intNo) {
+  CountedText& line = LogLine.Text;
+  ClearText(line);
+  AppendText(line, operation);
+  FormatDecimal(line, frame.AL);
+  AppendText(line, ", ");
+  FormatDecimal(line, frame.CX);
+  AppendText(line, " sectors, Sector $");
+  Hex4(line, frame.DX);
+  Finish(intNo, frame.AH);
+}
+
+InterruptResult AbsoluteRead(RegisterFrame& frame) {
+  if (MayLog(ResidentSettings.Int25Logging)) LogDiskRequest(frame, "Absolute Read       Disk ", 0x25);
+  return InterruptResult::Chain;
+}
+
+InterruptResult AbsoluteWrite(RegisterFrame& frame) {
+  if (MayLog(ResidentSettings.Int26Logging)) LogDiskRequest(frame, "Absolute Write      Disk ", 0x26);
+  return InterruptResult::Chain;
+}
+
+InterruptResult Equipment(RegisterFrame& frame) {
+  EmulateInterrupt(frame, VectorSlots[EquipmentSlot].OldVector);
+  if (MayLog(ResidentSettings.Int11Logging)) {
+    CountedText& line = LogLine.Text;
+    ClearText(line);
+    AppendText(line, "Get Equipment List  -> AX=$");
+    Hex4(line, frame.AX);
+    Finish(0x11, frame.AH);
+  }
+  return InterruptResult::Return;
+}
+
+InterruptResult MemorySize(RegisterFrame& frame) {
+  EmulateInterrupt(frame, VectorSlots[MemorySizeSlot].OldVector);
+  if (MayLog(ResidentSettings.Int12Logging)) {
+    CountedText& line = LogLine.Text;
+    ClearText(line);
+    AppendText(line, "Get Normal Mem Size -> ");
+    FormatDecimal(line, frame.AX);
+    AppendChar(line, 'K');
+    Finish(0x12, frame.AH);
+  }
+  return InterruptResult::Return;
+}
+
+constexpr auto Stack = LoggerStack + LoggerStackSize;
+uint8_t* const Busy = &GuardFlags.InsideLogger;
+
+}  // namespace
+
+extern "C" {
+constinit InterruptEntryPoint AbsoluteReadMonitorPoint{&AbsoluteRead, Stack, Busy, &VectorSlots[AbsoluteReadSlot].OldVector};
+constinit InterruptEntryPoint AbsoluteWriteMonitorPoint{&AbsoluteWrite, Stack, Busy, &VectorSlots[AbsoluteWriteSlot].OldVector};
+constinit InterruptEntryPoint EquipmentMonitorPoint{&Equipment, Stack, Busy, &VectorSlots[EquipmentSlot].OldVector};
+constinit InterruptEntryPoint MemorySizeMonitorPoint{&MemorySize, Stack, Busy, &VectorSlots[MemorySizeSlot].OldVector};
+}
