@@ -10,5 +10,6 @@ void Figure(const std::string& name, uint64_t value) {
 int main() {
   LogLineStackFigure();
   ManagerFigures();
+  LoggerFigures();
   return 0;
 }

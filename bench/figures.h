@@ -7,3 +7,4 @@ void Figure(const std::string& name, uint64_t value);
 
 void LogLineStackFigure();
 void ManagerFigures();
+void LoggerFigures();

@@ -85,6 +85,12 @@ class Machine {
   // the NOP executes and the code after it runs.
   void AddTrap(uint16_t segment, uint16_t offset, std::function<void()> handler);
 
+  // Stops the timer (0) or starts it again with a period, from now on.
+  void SetTimerPeriod(uint32_t period) {
+    timerPeriod_ = period;
+    nextTimer_ = time_ + period;
+  }
+
   Pic& Interrupts() { return pic_; }
   KeyboardController& Keyboard() { return keyboard_; }
   const Speaker& SpeakerRecorder() const { return speaker_; }
@@ -99,6 +105,13 @@ class Machine {
   uint64_t Time() const { return time_; }
   uint64_t Executed() const { return executed_; }
   uint64_t ExecutedIn(uint16_t segment) const { return segmentCounts_[segment]; }
+  // Counts instructions by offset in one segment from now on (for finding
+  // where a program spends them); empty when not profiling.
+  void ProfileSegment(uint16_t segment) {
+    profiled_ = segment;
+    profile_.assign(0x10000, 0);
+  }
+  const std::vector<uint64_t>& Profile() const { return profile_; }
   uint64_t TimerInterrupts() const { return timerInterrupts_; }
 
   // Calls of services the machine does not provide, for tests to assert on.
@@ -146,6 +159,8 @@ class Machine {
   uint64_t time_ = 0;
   uint64_t executed_ = 0;
   std::vector<uint64_t> segmentCounts_;
+  uint16_t profiled_ = 0;
+  std::vector<uint64_t> profile_;
   uint64_t timerInterrupts_ = 0;
   uint64_t limit_ = 0;
   uint64_t nextCheck_ = 0;

@@ -142,6 +142,9 @@ class Testbed {
   uint16_t MouseHideCalls() const { return bios_->MouseHideCalls(); }
   uint16_t MouseShowCalls() const { return bios_->MouseShowCalls(); }
 
+  // 0 stops the timer interrupts; another period starts them again.
+  void SetTimerPeriod(uint32_t instructions) { machine_->SetTimerPeriod(instructions); }
+
   uint64_t Instructions() const { return machine_->Executed(); }
   uint64_t InstructionsIn(uint16_t segment) const { return machine_->ExecutedIn(segment); }
   uint64_t Time() const { return machine_->Time(); }

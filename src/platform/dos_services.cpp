@@ -1,8 +1,10 @@
-// Typed DOS services over DosCall.
+// Typed DOS services over DosCall. Those only an installing program uses
+// go with its code, after the resident part.
 #include "platform/dos_services.h"
 
 #include "platform/int_call.h"
 #include "platform/own_buffer.h"
+#include "platform/sections.h"
 
 namespace {
 
@@ -68,14 +70,14 @@ bool DosSeekFile(uint16_t handle, SeekOrigin origin, int32_t offset) {
   return Call(regs).Ok;
 }
 
-DosResult DosGetAttributes(const char* name) {
+InstallerCode DosResult DosGetAttributes(const char* name) {
   RegisterFrame regs = ServiceFrame(0x4300);
   PointAtName(regs, name);
   DosCall(regs);
   return CallFailed(regs) ? DosResult{false, regs.AX} : DosResult{true, regs.CX};
 }
 
-bool DosSetAttributes(const char* name, uint16_t attributes) { return CallWithName(0x4301, name, attributes).Ok; }
+InstallerCode bool DosSetAttributes(const char* name, uint16_t attributes) { return CallWithName(0x4301, name, attributes).Ok; }
 
 FarPtr DosGetVector(uint8_t intNo) {
   const RegisterFrame regs = Simple(static_cast<uint16_t>(0x3500 | intNo));
@@ -113,12 +115,12 @@ uint8_t DosGetBreak() { return Simple(0x3300).DL; }
 
 void DosSetBreak(uint8_t on) { Simple(0x3301, on); }
 
-uint16_t DosGetVersion() {
+InstallerCode uint16_t DosGetVersion() {
   const RegisterFrame regs = Simple(0x3000);
   return static_cast<uint16_t>(regs.AL << 8 | regs.AH);
 }
 
-FarPtr DosInDosAddress() {
+InstallerCode FarPtr DosInDosAddress() {
   const RegisterFrame regs = Simple(0x3400);
   return MakeFarPtr(regs.ES, regs.BX);
 }
@@ -129,9 +131,9 @@ uint16_t DosExtendedError() {
   return regs.AX;
 }
 
-uint8_t DosCurrentDrive() { return Simple(0x1900).AL; }
+InstallerCode uint8_t DosCurrentDrive() { return Simple(0x1900).AL; }
 
-bool DosCurrentDirectory(uint8_t drive, char* buffer) {
+InstallerCode bool DosCurrentDirectory(uint8_t drive, char* buffer) {
   constexpr uint16_t Size = 64;
   RegisterFrame regs = ServiceFrame(0x4700);
   regs.DL = drive;
@@ -143,9 +145,9 @@ bool DosCurrentDirectory(uint8_t drive, char* buffer) {
   return !CallFailed(regs);
 }
 
-bool DosDriveAnswers(uint8_t drive) { return Simple(0x3600, drive).AX != 0xFFFF; }
+InstallerCode bool DosDriveAnswers(uint8_t drive) { return Simple(0x3600, drive).AX != 0xFFFF; }
 
-uint8_t DosReadKeyNoEcho() { return Simple(0x0800).AL; }
+InstallerCode uint8_t DosReadKeyNoEcho() { return Simple(0x0800).AL; }
 
 bool DosFreeMemory(uint16_t segment) {
   RegisterFrame regs = ServiceFrame(0x4900);
@@ -153,4 +155,4 @@ bool DosFreeMemory(uint16_t segment) {
   return Call(regs).Ok;
 }
 
-void DosKeepProcess(uint16_t paragraphs, uint8_t exitCode) { Simple(static_cast<uint16_t>(0x3100 | exitCode), paragraphs); }
+InstallerCode void DosKeepProcess(uint16_t paragraphs, uint8_t exitCode) { Simple(static_cast<uint16_t>(0x3100 | exitCode), paragraphs); }

@@ -4,6 +4,7 @@
 #include "resident/module_chain.h"
 
 #include "platform/int_call.h"
+#include "platform/sections.h"
 #include "resident/vector_slots.h"
 
 extern "C" {
@@ -24,9 +25,9 @@ constexpr FarPtr Nil = {0, 0};
 constexpr uint16_t PrevOffset = __builtin_offsetof(ModuleRecord, Prev);
 constexpr uint16_t NextOffset = __builtin_offsetof(ModuleRecord, Next);
 
-FarPtr OwnModuleAddress() { return MakeFarPtr(OwnSegment(), NearOffset(&OwnModule)); }
+InstallerCode FarPtr OwnModuleAddress() { return MakeFarPtr(OwnSegment(), NearOffset(&OwnModule)); }
 
-bool NamesEqual(FarPtr a, FarPtr b) {
+InstallerCode bool NamesEqual(FarPtr a, FarPtr b) {
   const uint8_t length = PeekByte(a);
   for (uint16_t i = 0; i <= length; ++i)
     if (PeekByte(FarAdvance(a, i)) != PeekByte(FarAdvance(b, i))) return false;
@@ -35,7 +36,7 @@ bool NamesEqual(FarPtr a, FarPtr b) {
 
 }  // namespace
 
-FarPtr FindModuleChain() {
+InstallerCode FarPtr FindModuleChain() {
   const FarPtr kept = PeekFarPtr(ChainHeadCell);
   PokeFarPtr(ChainHeadCell, Nil);
   FarPtr head = Nil;
@@ -55,7 +56,7 @@ FarPtr FindModuleChain() {
   return head;
 }
 
-void RegisterModule(FarPtr name, FarPtr entry) {
+InstallerCode void RegisterModule(FarPtr name, FarPtr entry) {
   if (ModuleRegistered) return;
   const FarPtr head = FindModuleChain();
   if (!IsNil(head)) PokeFarPtr(FarAdvance(head, PrevOffset), OwnModuleAddress());
@@ -75,7 +76,7 @@ void UnregisterModule() {
 }
 
 // The walk is bounded, so that a chain broken into a loop cannot hang it.
-FarPtr FindModule(FarPtr name) {
+InstallerCode FarPtr FindModule(FarPtr name) {
   constexpr uint8_t MaxModules = 64;
   FarPtr record = FindModuleChain();
   for (uint8_t n = 0; n != MaxModules && !IsNil(record); ++n) {

@@ -3,6 +3,7 @@
 
 #include "platform/dos_services.h"
 #include "platform/exit_chain.h"
+#include "platform/sections.h"
 #include "resident/guard_flags.h"
 #include "resident/manager_state.h"
 #include "resident/module_chain.h"
@@ -20,13 +21,13 @@ constexpr uint8_t HandlesClosed = 20;
 
 }  // namespace
 
-uint16_t MinResidentParagraphs() { return static_cast<uint16_t>((NearOffset(_resident_end) + 15) / 16); }
+InstallerCode uint16_t MinResidentParagraphs() { return static_cast<uint16_t>((NearOffset(_resident_end) + 15) / 16); }
 
-uint16_t MaxResidentParagraphs() {
+InstallerCode uint16_t MaxResidentParagraphs() {
   return static_cast<uint16_t>(PeekWord(MakeFarPtr(ProgramPsp, PspMemoryTop)) - ProgramPsp);
 }
 
-void StayResident(uint16_t paragraphs, uint8_t exitCode) {
+InstallerCode void StayResident(uint16_t paragraphs, uint8_t exitCode) {
   if (ResidentConflict) return;
   if (paragraphs < MinResidentParagraphs() || paragraphs > MaxResidentParagraphs()) return;
   IsResident = 1;
@@ -78,7 +79,7 @@ void ManagerExitProc() {
   if (InsidePopup()) AbandonPopup();
 }
 
-void RegisterManagerExitProc() {
+InstallerCode void RegisterManagerExitProc() {
   KeptExitProc = ExitProc;
   ExitProc = ManagerExitProc;
 }

@@ -1,0 +1,139 @@
+// The logger's figures: instructions of ours per DOS call, unlogged and
+// logged, the memory the installed logger keeps, and the peaks of its
+// stacks over a workload of logged calls, flushes and hotkeys.
+#include "figures.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "testbed/testbed.h"
+
+namespace {
+
+using testbed::Ending;
+using testbed::Options;
+using testbed::StackArea;
+using testbed::Testbed;
+
+struct Logger {
+  Testbed Machine;
+  testbed::Program Copy;
+  uint16_t Paragraphs = 0;
+
+  explicit Logger(const Options& options) : Machine(options) {
+    const testbed::RunResult run = Machine.Run(VUZ_TSR_COM, "C:\\BENCH.LOG");
+    if (run.End != Ending::Resident) {
+      std::cerr << "bench: VUZ-TSR.COM did not stay resident\n" << Machine.ScreenText();
+      std::exit(1);
+    }
+    Copy = Machine.LastProgram();
+    Paragraphs = run.ResidentParagraphs;
+    Machine.WriteFile("C:\\DATA.TXT", "some data for the workload\r\n");
+  }
+
+  // A command of the command entry, called as the configuration program does.
+  void Command(uint8_t ah, uint8_t al = 0) {
+    const FarPtr module = *Copy.Symbol("OwnModule");
+    const FarPtr entry = Machine.Cpu().ReadFarPtr(module.Segment, static_cast<uint16_t>(module.Offset + 6));
+    Machine.SetVector(0x60, entry);
+    RegisterFrame regs{};
+    regs.AH = ah;
+    regs.AL = al;
+    Machine.Interrupt(0x60, regs);
+  }
+
+  uint64_t Ours() const { return Machine.InstructionsIn(Copy.Psp); }
+
+  RegisterFrame Call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, const char* path = nullptr) {
+    RegisterFrame regs{};
+    regs.AX = ax;
+    regs.BX = bx;
+    regs.CX = cx;
+    if (path != nullptr) {
+      const FarPtr at = Machine.Scratch();
+      Machine.WriteBlock(at, std::string(path) + '\0');
+      regs.DS = at.Segment;
+      regs.DX = at.Offset;
+    }
+    Machine.Interrupt(0x21, regs);
+    return regs;
+  }
+
+  // Calls of the default selection as a program makes them: an open, reads
+  // of the clock and the disk, a search, a close.
+  unsigned MixedWorkload() {
+    const uint16_t handle = Call(0x3D00, 0, 0, "C:\\DATA.TXT").AX;
+    Call(0x3000);
+    Call(0x2A00);
+    Call(0x2C00);
+    Call(0x1900);
+    Call(0x4300, 0, 0, "C:\\DATA.TXT");
+    Call(0x3521);
+    Call(0x3600);
+    Call(0x4E00, 0, 0, "C:\\*.TXT");
+    Call(0x0B00);
+    Call(0x3E00, handle);
+    return 11;
+  }
+};
+
+void CallFigures() {
+  Logger logger{Options{}};
+  logger.Machine.Idle(40);               // the heading reaches the file
+  logger.Machine.SetTimerPeriod(0);      // no ticks, no flush: only the calls count
+  constexpr unsigned Calls = 100;
+  uint64_t before = logger.Ours();
+  for (unsigned i = 0; i != Calls; ++i) logger.Call(0x1A00);  // set DTA: not selected
+  Figure("unlogged-int21-instructions", (logger.Ours() - before) / Calls);
+  before = logger.Ours();
+  for (unsigned i = 0; i != Calls; ++i) logger.Call(0x4000, 1, 0);  // writes, not logged by default
+  Figure("unlogged-int21-write-instructions", (logger.Ours() - before) / Calls);
+
+  before = logger.Ours();
+  const unsigned plain = logger.MixedWorkload();
+  Figure("logged-int21-mean-instructions", (logger.Ours() - before) / plain);
+  logger.Command(2, 1);  // time column
+  logger.Command(6, 1);  // date column
+  before = logger.Ours();
+  const unsigned dated = logger.MixedWorkload();
+  Figure("logged-int21-mean-with-time-and-date-instructions", (logger.Ours() - before) / dated);
+  Figure("resident-bytes", logger.Paragraphs * 16u);
+}
+
+void Hotkey(Testbed& machine, uint8_t scan) {
+  machine.PressKey(0x2A);
+  machine.PressKey(0x36);
+  machine.TypeKey(scan, 0);
+  machine.ReleaseKey(0x36);
+  machine.ReleaseKey(0x2A);
+  machine.Idle(60);
+}
+
+void StackFigures() {
+  Logger logger{Options{}};
+  Testbed& machine = logger.Machine;
+  const StackArea loggerStack = *machine.PaintStack("LoggerStack");
+  const StackArea hotkeyStack = *machine.PaintStack("HotkeyStack");
+  const StackArea flushStack = *machine.PaintStack("FlushStack");
+  for (int round = 0; round != 3; ++round) {
+    logger.MixedWorkload();
+    machine.Idle(20);
+  }
+  Hotkey(machine, 0x26);  // L: logging off, with its tones
+  Hotkey(machine, 0x26);  // L: on again
+  Hotkey(machine, 0x2E);  // C: the log file emptied, a new heading
+  logger.MixedWorkload();
+  machine.Idle(20);
+  Figure("logger-stack-peak-bytes", machine.StackHighWater(loggerStack));
+  Figure("hotkey-stack-peak-bytes", machine.StackHighWater(hotkeyStack));
+  Figure("flush-stack-peak-bytes", machine.StackHighWater(flushStack));
+}
+
+}  // namespace
+
+void LoggerFigures() {
+  CallFigures();
+  StackFigures();
+}
