@@ -28,9 +28,8 @@ void FormatDecimal(CountedText& out, int32_t value) {
   AppendChars(out, first, static_cast<uint8_t>(digits + sizeof digits - first));
 }
 
-void FormatThousands(CountedText& out, int32_t value) {
+static void AppendThousands(CountedText& out, uint32_t magnitude) {
   char digits[10] = {};
-  uint32_t magnitude = AppendSign(out, value);
   char* first = DecimalDigits(digits + sizeof digits, magnitude);
   for (char* p = first; p != digits + sizeof digits; ++p) {
     AppendChar(out, *p);
@@ -38,6 +37,10 @@ void FormatThousands(CountedText& out, int32_t value) {
     if (after != 0 && after % 3 == 0) AppendChar(out, ',');
   }
 }
+
+void FormatThousands(CountedText& out, int32_t value) { AppendThousands(out, AppendSign(out, value)); }
+
+void FormatUnsignedThousands(CountedText& out, uint32_t value) { AppendThousands(out, value); }
 
 void FormatHex(CountedText& out, int32_t value, uint8_t digits, char fill) {
   if (digits == 0 || digits > 8) {

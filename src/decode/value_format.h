@@ -12,6 +12,9 @@ void FormatDecimal(CountedText& out, int32_t value);
 // gets "-" in front of its grouped magnitude.
 void FormatThousands(CountedText& out, int32_t value);
 
+// The same for a value taken as unsigned (0 to 4,294,967,295).
+void FormatUnsignedThousands(CountedText& out, uint32_t value);
+
 // `digits` (1 to 8) upper-case hexadecimal digits, the lowest of the value;
 // the upper four come from the value's high word only when the value is above
 // FFFFh. Leading zeros but the last become `fill`. "ERR!" for other counts.

@@ -1,6 +1,7 @@
 // A DOS clock for native tests.
 #include "test_clock.h"
 
+#include "cases/case_runner.h"
 #include "cases/log_line_cases.h"
 
 void AnswerTestClock(uint8_t intNo, RegisterFrame& regs) {
@@ -12,5 +13,10 @@ void AnswerTestClock(uint8_t intNo, RegisterFrame& regs) {
     regs.AL = TestClock.DateAL;
     regs.CX = TestClock.DateCX;
     regs.DX = TestClock.DateDX;
+  } else if (regs.AH == 0x59) {
+    regs.AX = TestExtendedError;
+  } else if (regs.AH == 0x2F) {
+    regs.ES = TestDta.Segment;
+    regs.BX = TestDta.Offset;
   }
 }

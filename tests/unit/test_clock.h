@@ -1,5 +1,6 @@
 // A DOS clock for native tests: answers INT 21h functions 2Ch and 2Ah with
-// TestClock and leaves every other call as it was given.
+// TestClock, 59h and 2Fh with TestExtendedError and TestDta (case_runner.h),
+// and leaves every other call as it was given.
 #pragma once
 #include <stdint.h>
 

@@ -4,6 +4,7 @@
 #include "capture/log_line.h"
 #include "capture/resident_settings.h"
 #include "decode/function_names.h"
+#include "decode/information.h"
 #include "decode/memory_decoders.h"
 #include "decode/value_decoders.h"
 #include "decode/value_format.h"
@@ -98,6 +99,59 @@ void RunMemoryCase(const MemoryCase& c, FarPtr scratch, CountedText& out) {
       DtaFileName(out, scratch);
       break;
   }
+}
+
+extern "C" {
+constinit uint16_t TestExtendedError = 0;
+constinit FarPtr TestDta = {0, 0};
+}
+
+namespace {
+
+void PlaceImage(CaseImageName name) {
+  if (name == NoImage) return;
+  const CaseImage& image = CaseImages[name];
+  const FarPtr at = MakeFarPtr(image.Segment, image.Offset);
+  for (uint16_t i = 0; i != ScratchSize; ++i) PokeByte(FarAdvance(at, i), FixtureFiller);
+  for (uint8_t i = 0; i != image.Memory.Count; ++i)
+    PokeByte(FarAdvance(at, i), static_cast<uint8_t>(image.Memory.Bytes[i]));
+}
+
+}  // namespace
+
+RegisterFrame SentFrame(const InformationCase& c) {
+  RegisterFrame sent{};
+  sent.AX = c.Sent.AX;
+  sent.BX = c.Sent.BX;
+  sent.CX = c.Sent.CX;
+  sent.DX = c.Sent.DX;
+  sent.SI = c.Sent.SI;
+  sent.DI = c.Sent.DI;
+  sent.DS = c.Sent.DS;
+  sent.ES = c.Sent.ES;
+  return sent;
+}
+
+RegisterFrame ReturnedFrame(const InformationCase& c) {
+  RegisterFrame returned = SentFrame(c);
+  returned.AX = c.Returned.AX;
+  returned.BX = c.Returned.BX;
+  returned.CX = c.Returned.CX;
+  returned.DX = c.Returned.DX;
+  returned.DS = c.Returned.DS;
+  returned.ES = c.Returned.ES;
+  returned.Flags = c.Returned.Carry ? CarryFlag : 0;
+  return returned;
+}
+
+void RunInformationCase(const InformationCase& c, CountedText& out) {
+  PlaceImage(c.Memory[0]);
+  PlaceImage(c.Memory[1]);
+  TestExtendedError = c.ExtendedError;
+  TestDta = MakeFarPtr(DtaSegment, DtaOffset);
+  const RegisterFrame sent = SentFrame(c);
+  const RegisterFrame returned = ReturnedFrame(c);
+  AppendInformation(sent, returned, out);
 }
 
 uint16_t RunLogScenario(const LogScenario& scenario) {
@@ -249,6 +303,7 @@ void WriteCaseResults(ResultSink sink, FarPtr scratch) {
   WriteTable("unknown", UnknownNameCases, RunUnknownNameCase);
   WriteTable("value", ValueCases, RunValueCase);
   WriteTable("memory", MemoryCases, [scratch](const MemoryCase& c, CountedText& out) { RunMemoryCase(c, scratch, out); });
+  WriteTable("info", InformationCases, RunInformationCase);
   WriteScenarios();
   WriteNameSweep();
 }

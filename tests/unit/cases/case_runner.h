@@ -5,8 +5,10 @@
 
 #include "decode/counted_text.h"
 #include "platform/far_memory.h"
+#include "platform/register_frame.h"
 #include "decoder_cases.h"
 #include "format_cases.h"
+#include "information_cases.h"
 #include "log_line_cases.h"
 #include "name_cases.h"
 
@@ -18,6 +20,20 @@ void RunNameCase(const NameCase& c, CountedText& out);
 void RunUnknownNameCase(const NameCase& c, CountedText& out);
 void RunValueCase(const ValueCase& c, CountedText& out);
 void RunMemoryCase(const MemoryCase& c, FarPtr scratch, CountedText& out);
+
+// What the test DOS of each build answers the logger's own requests while
+// an Information case runs: function 59h gives TestExtendedError in AX,
+// function 2Fh gives TestDta in ES:BX.
+extern "C" uint16_t TestExtendedError;
+extern "C" FarPtr TestDta;
+
+// Puts the case's memory in place and the answers of DOS, then appends the
+// Information text of the call.
+void RunInformationCase(const InformationCase& c, CountedText& out);
+
+// The registers of an Information case, as sent and as returned.
+RegisterFrame SentFrame(const InformationCase& c);
+RegisterFrame ReturnedFrame(const InformationCase& c);
 
 // Runs a scenario from a fresh start (empty buffer filled with BufferCanary,
 // fold state at its start values, settings as the scenario says; the caller
