@@ -108,7 +108,9 @@ bool Run(Call& call, const uint8_t* p, const uint8_t* end) {
   CountedText& line = call.Line;
   while (p != end) {
     const uint8_t op = *p++;
-    if (op >= 0x20) {
+    if (op >= FirstPhrase) {
+      AppendListItem(line, TextPhrases, static_cast<uint8_t>(op - FirstPhrase));
+    } else if (op >= 0x20) {
       AppendChar(line, static_cast<char>(op));
     } else if (op == OpIf) {
       const bool holds = Holds(call, p);

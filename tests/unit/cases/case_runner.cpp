@@ -144,11 +144,15 @@ RegisterFrame ReturnedFrame(const InformationCase& c) {
   return returned;
 }
 
-void RunInformationCase(const InformationCase& c, CountedText& out) {
+void PrepareInformationCase(const InformationCase& c) {
   PlaceImage(c.Memory[0]);
   PlaceImage(c.Memory[1]);
   TestExtendedError = c.ExtendedError;
   TestDta = MakeFarPtr(DtaSegment, DtaOffset);
+}
+
+void RunInformationCase(const InformationCase& c, CountedText& out) {
+  PrepareInformationCase(c);
   const RegisterFrame sent = SentFrame(c);
   const RegisterFrame returned = ReturnedFrame(c);
   AppendInformation(sent, returned, out);

@@ -27,8 +27,10 @@ void RunMemoryCase(const MemoryCase& c, FarPtr scratch, CountedText& out);
 extern "C" uint16_t TestExtendedError;
 extern "C" FarPtr TestDta;
 
-// Puts the case's memory in place and the answers of DOS, then appends the
-// Information text of the call.
+// Puts the case's memory in place and sets the answers of DOS.
+void PrepareInformationCase(const InformationCase& c);
+
+// Prepares the case, then appends the Information text of the call.
 void RunInformationCase(const InformationCase& c, CountedText& out);
 
 // The registers of an Information case, as sent and as returned.

@@ -91,9 +91,9 @@ inline constexpr CaseImage CaseImages[] = {
 struct InformationCase {
   CaseSent Sent;
   CaseReturned Returned;
-  uint16_t ExtendedError;  // what function 59h answers
-  CaseImageName Memory[2];
-  const char* Expected;
+  uint16_t ExtendedError = 0;  // what function 59h answers
+  CaseImageName Memory[2] = {};
+  const char* Expected = "";
 };
 
 inline constexpr InformationCase InformationCases[] = {
