@@ -34,19 +34,39 @@ TEST_P(InformationTable, GivesItsText) {
 }
 
 // The extended error is asked for only after a failed call, the disk
-// transfer area only after one that succeeded, each at most once.
+// transfer area only after one that succeeded (or an FCB search, which
+// leaves the carry flag alone), each at most once.
 TEST_P(InformationTable, AsksDosOnlyWhatTheCallCalls) {
   FixedText<255> out;
   RunInformationCase(GetParam(), out);
   const bool failed = GetParam().Returned.Carry != 0;
+  const uint8_t function = GetParam().Sent.AX >> 8;
   unsigned errors = 0;
   unsigned dtas = 0;
-  for (uint8_t function : DosFunctionsAsked) {
-    ASSERT_TRUE(function == 0x59 || function == 0x2F) << int(function);
-    (function == 0x59 ? errors : dtas)++;
+  for (uint8_t asked : DosFunctionsAsked) {
+    ASSERT_TRUE(asked == 0x59 || asked == 0x2F) << int(asked);
+    (asked == 0x59 ? errors : dtas)++;
   }
   EXPECT_LE(errors, failed ? 1u : 0u);
-  EXPECT_LE(dtas, failed ? 0u : 1u);
+  EXPECT_LE(dtas, failed && function != 0x11 && function != 0x12 ? 0u : 1u);
+  if (errors != 0) {
+    EXPECT_EQ(DosFunctionsAsked.front(), 0x59) << "the extended error first";
+  }
+}
+
+// Only the segments of the registers sent and returned and of the disk
+// transfer area are read.
+TEST_P(InformationTable, ReadsOnlyTheSegmentsTheCallPointsInto) {
+  const InformationCase& c = GetParam();
+  std::vector<uint16_t> outside;
+  Host.ReadCheck = [&](FarPtr at) {
+    const uint16_t s = at.Segment;
+    if (s != c.Sent.DS && s != c.Sent.ES && s != c.Returned.DS && s != c.Returned.ES && s != DtaSegment)
+      outside.push_back(s);
+  };
+  FixedText<255> out;
+  RunInformationCase(c, out);
+  EXPECT_TRUE(outside.empty()) << std::hex << outside.front();
 }
 
 // After a 20-character Operation column the text is cut at the line's 99
