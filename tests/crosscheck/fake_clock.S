@@ -1,3 +1,5 @@
+#include "platform/frame_offsets.h"
+
 # INT 21h handler of the cross-check program: answers functions 2Ch (time)
 # and 2Ah (date) with the test clock, 59h (extended error) and 2Fh (disk
 # transfer address) with what the running case sets (TestExtendedError,
@@ -33,3 +35,27 @@ FakeClockHook:
         lesw    %cs:TestDta, %bx
         iret
         .size FakeClockHook, . - FakeClockHook
+
+# The handler before the logger's, as LogDosCall calls it: answers with the
+# registers of TestAnswer, with its carry flag, and returns by RETF 2.
+        .section .text.FakePreviousDos, "ax"
+        .globl FakePreviousDos
+        .type FakePreviousDos, @function
+FakePreviousDos:
+        movw    %cs:TestAnswer+FRAME_AX, %ax
+        movw    %cs:TestAnswer+FRAME_BX, %bx
+        movw    %cs:TestAnswer+FRAME_CX, %cx
+        movw    %cs:TestAnswer+FRAME_DX, %dx
+        movw    %cs:TestAnswer+FRAME_SI, %si
+        movw    %cs:TestAnswer+FRAME_DI, %di
+        movw    %cs:TestAnswer+FRAME_BP, %bp
+        movw    %cs:TestAnswer+FRAME_ES, %es
+        movw    %cs:TestAnswer+FRAME_DS, %ds
+        testb   $1, %cs:TestAnswer+FRAME_FLAGS
+        jz      .Lclear
+        stc
+        lretw   $2
+.Lclear:
+        clc
+        lretw   $2
+        .size FakePreviousDos, . - FakePreviousDos

@@ -20,3 +20,18 @@ void AnswerTestClock(uint8_t intNo, RegisterFrame& regs) {
     regs.BX = TestDta.Offset;
   }
 }
+
+// As CallHandler: IP, CS and the high byte of the flags stay as they were.
+void AnswerTestCall(FarPtr, RegisterFrame& regs) {
+  const RegisterFrame& answer = TestAnswer;
+  regs.AX = answer.AX;
+  regs.BX = answer.BX;
+  regs.CX = answer.CX;
+  regs.DX = answer.DX;
+  regs.SI = answer.SI;
+  regs.DI = answer.DI;
+  regs.BP = answer.BP;
+  regs.DS = answer.DS;
+  regs.ES = answer.ES;
+  regs.Flags = static_cast<uint16_t>((regs.Flags & 0xFF00) | (answer.Flags & CarryFlag));
+}

@@ -4,6 +4,11 @@
 #pragma once
 #include <stdint.h>
 
+#include "platform/far_memory.h"
 #include "platform/register_frame.h"
 
 void AnswerTestClock(uint8_t intNo, RegisterFrame& regs);
+
+// The previous DOS handler for native tests: gives back the registers and CF
+// of TestAnswer (case_runner.h).
+void AnswerTestCall(FarPtr handler, RegisterFrame& regs);

@@ -5,6 +5,7 @@
 #include "capture/resident_settings.h"
 #include "decode/function_names.h"
 #include "decode/information.h"
+#include "decode/log_dos_call.h"
 #include "decode/memory_decoders.h"
 #include "decode/value_decoders.h"
 #include "decode/value_format.h"
@@ -104,6 +105,7 @@ void RunMemoryCase(const MemoryCase& c, FarPtr scratch, CountedText& out) {
 extern "C" {
 constinit uint16_t TestExtendedError = 0;
 constinit FarPtr TestDta = {0, 0};
+constinit RegisterFrame TestAnswer = {};
 }
 
 namespace {
@@ -284,6 +286,43 @@ void WriteScenarios() {
   ResidentSettings = saved;
 }
 
+// Each Information case through the whole logger, with failed calls logged
+// for every other case and the time column for every fourth.
+void WriteLoggedCalls() {
+  const ResidentSettingsRecord saved = ResidentSettings;
+  ResidentSettings.ShowInterruptNumber = 1;
+  ResidentSettings.ShowFunctionNumber = 1;
+  ResidentSettings.ShowDate = 0;
+  ResidentSettings.RepeatLimit = 0;
+  for (unsigned i = 0; i != sizeof InformationCases / sizeof InformationCases[0]; ++i) {
+    const InformationCase& c = InformationCases[i];
+    ResidentSettings.FailedCallLogging = i % 2;
+    ResidentSettings.ShowTime = i % 4 == 3;
+    __builtin_memset(LogBuffer.Text, BufferCanary, 128);
+    LogBuffer.NextFree = 1;
+    ClearText(FoldState.PreviousLine);
+    FoldState.RepeatCount = 0;
+    FoldState.MissedCount = 0;
+    PrepareInformationCase(c);
+    RegisterFrame frame = SentFrame(c);
+    frame.IP = 0x0105;
+    frame.CS = 0x2000;
+    frame.Flags = 0x7202;
+    TestAnswer = ReturnedFrame(c);
+    LogDosCall(frame);
+    const RegisterFrame& answer = TestAnswer;
+    const bool handedBack = frame.AX == answer.AX && frame.BX == answer.BX && frame.CX == answer.CX &&
+                            frame.DX == answer.DX && frame.SI == answer.SI && frame.DI == answer.DI &&
+                            frame.BP == answer.BP && frame.DS == answer.DS && frame.ES == answer.ES &&
+                            frame.IP == 0x0105 && frame.CS == 0x2000 && (frame.Flags & 0xFF01) == (0x7200 | (answer.Flags & 1));
+    BeginLine("call", i);
+    PutEscaped(LogBuffer.Text, static_cast<uint16_t>(LogBuffer.NextFree - 1));
+    PutText(handedBack ? "|frame=ok" : "|frame=bad");
+    EndLine();
+  }
+  ResidentSettings = saved;
+}
+
 void WriteNameSweep() {
   for (unsigned function = 0; function != 256; ++function) {
     FixedText<255> out;
@@ -308,6 +347,7 @@ void WriteCaseResults(ResultSink sink, FarPtr scratch) {
   WriteTable("value", ValueCases, RunValueCase);
   WriteTable("memory", MemoryCases, [scratch](const MemoryCase& c, CountedText& out) { RunMemoryCase(c, scratch, out); });
   WriteTable("info", InformationCases, RunInformationCase);
+  WriteLoggedCalls();
   WriteScenarios();
   WriteNameSweep();
 }

@@ -27,6 +27,10 @@ void RunMemoryCase(const MemoryCase& c, FarPtr scratch, CountedText& out);
 extern "C" uint16_t TestExtendedError;
 extern "C" FarPtr TestDta;
 
+// What the previous DOS handler answers while LogDosCall runs a case: the
+// registers AX to BP, DS and ES, and CF (bit 0 of Flags).
+extern "C" RegisterFrame TestAnswer;
+
 // Puts the case's memory in place and sets the answers of DOS.
 void PrepareInformationCase(const InformationCase& c);
 
@@ -51,6 +55,9 @@ using ResultSink = void (*)(const char* chars, uint16_t count);
 
 // One line per case, "<table> <index> <result>", bytes outside 20h-7Eh and
 // "\" written as \xHH; for the log scenarios the buffer part and the counts;
-// for every function number its general name, its name for 00h and the
-// checksum of all its names. The clock must answer with TestClock.
+// for the Information cases logged whole by LogDosCall the buffer and
+// whether the caller's frame holds what the handler returned; for
+// every function number its general name, its name for 00h and the checksum
+// of all its names. DOS must answer as TestClock, TestExtendedError and
+// TestDta say, and the previous DOS handler as TestAnswer says.
 void WriteCaseResults(ResultSink sink, FarPtr scratch);
