@@ -85,7 +85,8 @@ void Scatter(Random& random, FarPtr at, uint8_t ends) {
   if (random.OneIn(4)) Host.At(at) = 0xFF;
 }
 
-[[noreturn]] void Fail(const std::string& what, uint64_t frame, const RegisterFrame& sent, const RegisterFrame& returned) {
+[[noreturn]] void Fail(const std::string& what, uint64_t frame, const RegisterFrame& sent,
+                       const RegisterFrame& returned) {
   std::fprintf(stderr,
                "decoder_fuzz: frame %llu, function %02Xh: %s\n"
                "  sent     AX=%04X BX=%04X CX=%04X DX=%04X SI=%04X DI=%04X DS=%04X ES=%04X\n"
@@ -137,7 +138,8 @@ int main(int argc, char** argv) {
     }
   };
   Host.FarCall = [&](FarPtr handler, RegisterFrame& regs) {
-    if (handler.Segment != 0x0C00 || handler.Offset != 0x1234) Fail("not the previous handler called", frame, sent, returned);
+    if (handler.Segment != 0x0C00 || handler.Offset != 0x1234)
+      Fail("not the previous handler called", frame, sent, returned);
     ++performed;
     regs = returned;
   };
@@ -229,7 +231,8 @@ int main(int argc, char** argv) {
     LogDosCall(callerFrame);
     if (readError != nullptr) Fail(readError, frame, sent, returned);
     if (performed != 1) Fail("call performed " + std::to_string(performed) + " times", frame, sent, returned);
-    if (std::memcmp(&callerFrame, &returned, sizeof returned) != 0) Fail("caller's frame not as returned", frame, sent, returned);
+    if (std::memcmp(&callerFrame, &returned, sizeof returned) != 0)
+      Fail("caller's frame not as returned", frame, sent, returned);
     if (failed && !ResidentSettings.FailedCallLogging) {
       if (LogBuffer.NextFree != before || !asked.empty() || FoldState.RepeatCount != repeatCount ||
           FoldState.MissedCount != missedCount || Text(FoldState.PreviousLine) != previousLine)

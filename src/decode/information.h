@@ -120,7 +120,8 @@ constexpr uint8_t Negated = 0x80;
 namespace text_pieces {
 
 // Registers as sent, as returned (Ret...), and the extended error code.
-constexpr uint8_t ES = 2, DS = 4, DI = 6, SI = 8, DX = 10, CX = 12, BX = 14, AX = 16;
+constexpr uint8_t ES = FRAME_ES, DS = FRAME_DS, DI = FRAME_DI, SI = FRAME_SI, DX = FRAME_DX, CX = FRAME_CX,
+                  BX = FRAME_BX, AX = FRAME_AX;
 constexpr uint8_t DL = DX | ByteRegister, DH = (DX + 1) | ByteRegister, CL = CX | ByteRegister,
                   CH = (CX + 1) | ByteRegister, BL = BX | ByteRegister, BH = (BX + 1) | ByteRegister,
                   AL = AX | ByteRegister, AH = (AX + 1) | ByteRegister;

@@ -82,22 +82,7 @@ TEST_P(InformationTable, IsCutAtTheLineCapacity) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, InformationTable, testing::ValuesIn(InformationCases));
 
-// What a text reads of the caller's memory is read after the call: a
-// buffer that DOS filled shows what DOS put there.
 using InformationTest = ResidentTest;
-
-TEST_F(InformationTest, ReadsTheCallersMemoryAsDosLeftIt) {
-  RegisterFrame sent{};
-  sent.AX = 0x4700;
-  sent.DS = Caller;
-  sent.SI = 0x0300;
-  RegisterFrame returned = sent;
-  const char directory[] = "GAMES";
-  for (uint8_t i = 0; i != sizeof directory; ++i) PokeByte(MakeFarPtr(Caller, static_cast<uint16_t>(0x0300 + i)), directory[i]);
-  FixedText<99> line;
-  AppendInformation(sent, returned, line);
-  EXPECT_EQ(ToString(line), "Drive 0 -> GAMES");
-}
 
 // Function numbers without a text append nothing, whatever the registers.
 TEST_F(InformationTest, FunctionsWithoutATextAppendNothingAndAskNothing) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ class LogDosCallTest : public ResidentTest {
       EXPECT_EQ(handler.Offset, DosHandler.Offset);
       Events.push_back(Performed);
       regs = Answer;
+      if (DuringCall) DuringCall();
     };
     Host.Interrupt = [this](uint8_t intNo, RegisterFrame& regs) {
       EXPECT_EQ(intNo, 0x21);
@@ -72,6 +74,7 @@ class LogDosCallTest : public ResidentTest {
   std::string Stored() const { return std::string(LogBuffer.Text, LogBuffer.NextFree - 1); }
 
   RegisterFrame Answer{};
+  std::function<void()> DuringCall;  // what DOS does to the caller's memory
   std::vector<uint8_t> Events;
 };
 
@@ -94,6 +97,18 @@ TEST_F(LogDosCallTest, ShowsWhatWasSentEvenWhenDosChangedTheRegisters) {
   const InformationCase read = {{0x3F00, 5, 512, 0x0100, 0, 0, Caller}, {100, 0x9999, 0x7777, 0x5555, 0x4444}};
   Log(read);
   EXPECT_EQ(Stored(), " $21 $3F Read File           Handle 5, 512 bytes ->  read 100 bytes (partial read)\r\n");
+}
+
+// The caller's memory is read after the call: a buffer shows what DOS put
+// into it.
+TEST_F(LogDosCallTest, ReadsTheCallersMemoryAsDosLeftIt) {
+  const InformationCase directory = {{0x4700, 0, 0, 0x0003, 0x0300, 0, Caller}, {0x0100, 0, 0, 0x0003, Caller}, 0,
+                                     {DirectoryImage}};
+  DuringCall = [] {
+    for (uint8_t i = 0; i != 6; ++i) PokeByte(MakeFarPtr(Caller, static_cast<uint16_t>(0x0300 + i)), "games"[i]);
+  };
+  Log(directory);
+  EXPECT_EQ(Stored(), " $21 $47 Get Current Dir     Drive 3 -> GAMES\r\n");
 }
 
 TEST_F(LogDosCallTest, AddsTimeAndDateAfterTheCall) {

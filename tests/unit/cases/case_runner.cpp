@@ -314,7 +314,8 @@ void WriteLoggedCalls() {
     const bool handedBack = frame.AX == answer.AX && frame.BX == answer.BX && frame.CX == answer.CX &&
                             frame.DX == answer.DX && frame.SI == answer.SI && frame.DI == answer.DI &&
                             frame.BP == answer.BP && frame.DS == answer.DS && frame.ES == answer.ES &&
-                            frame.IP == 0x0105 && frame.CS == 0x2000 && (frame.Flags & 0xFF01) == (0x7200 | (answer.Flags & 1));
+                            frame.IP == 0x0105 && frame.CS == 0x2000 &&
+                            (frame.Flags & 0xFF01) == (0x7200 | (answer.Flags & CarryFlag));
     BeginLine("call", i);
     PutEscaped(LogBuffer.Text, static_cast<uint16_t>(LogBuffer.NextFree - 1));
     PutText(handedBack ? "|frame=ok" : "|frame=bad");
