@@ -27,7 +27,8 @@ uint16_t Value(Call& call, uint8_t reg) {
     }
     return call.ExtendedError;
   }
-  const uint8_t* at = reinterpret_cast<const uint8_t*>(reg & Returned ? &call.Returned : &call.Sent) + (reg & RegisterOffset);
+  const RegisterFrame& frame = reg & Returned ? call.Returned : call.Sent;
+  const uint8_t* at = reinterpret_cast<const uint8_t*>(&frame) + (reg & RegisterOffset);
   return reg & ByteRegister ? at[0] : static_cast<uint16_t>(at[0] | at[1] << 8);
 }
 
@@ -66,12 +67,16 @@ constexpr ValueText ValueTexts[] = {AppendDecimal,   AppendSigned, Hex2,        
                                     FormatAttributes, AppendCharacter, AppendDrive, AllocStrategyName,
                                     AppendOnOff,     CountryName,  AppendNothing};
 
+static_assert(sizeof ValueTexts / sizeof ValueTexts[0] == OpAskExtended - OpDecimal + 1);
+
 using MemoryText = void (*)(CountedText&, FarPtr);
 
 // Decoded kinds FcbName to FoundFileName, in order.
 constexpr MemoryText MemoryTexts[] = {FormatFcbName,       FormatFcbCurrentRecord, FormatFcbRandomRecord,
                                       FormatFcbRecordCount, FormatPackedName,      FormatFcbName,
                                       DtaFileName};
+
+static_assert(sizeof MemoryTexts / sizeof MemoryTexts[0] == FoundFileName + 1);
 
 void AppendDecoded(Call& call, uint8_t kind) {
   CountedText& line = call.Line;
@@ -108,7 +113,9 @@ bool Run(Call& call, const uint8_t* p, const uint8_t* end) {
   CountedText& line = call.Line;
   while (p != end) {
     const uint8_t op = *p++;
-    if (op >= 0x20) {
+    if (op >= FirstPhrase) {
+      AppendListItem(line, TextPhrases, static_cast<uint8_t>(op - FirstPhrase));
+    } else if (op >= 0x20) {
       AppendChar(line, static_cast<char>(op));
     } else if (op == OpIf) {
       const bool holds = Holds(call, p);

@@ -4,6 +4,7 @@
 #include "installer/console.h"
 #include "platform/cpu.h"
 #include "platform/exit_chain.h"
+#include "resident/vector_slots.h"
 
 // Read by the INT 21h handler in fake_clock.S.
 extern "C" {
@@ -14,6 +15,7 @@ constinit uint16_t FakeDateCX = TestClock.DateCX;
 constinit uint16_t FakeDateDX = TestClock.DateDX;
 constinit uint8_t FakeDateAL = TestClock.DateAL;
 void FakeClockHook();
+void FakePreviousDos();
 }
 
 namespace {
@@ -33,6 +35,7 @@ void SetDosVector(FarPtr handler) {
 extern "C" [[noreturn]] void ProgramMain() {
   GuestPreviousDos = PeekFarPtr(DosVector);
   SetDosVector(MakeFarPtr(OwnSegment(), NearOffset(reinterpret_cast<const void*>(&FakeClockHook))));
+  PreviousDosVector() = MakeFarPtr(OwnSegment(), NearOffset(reinterpret_cast<const void*>(&FakePreviousDos)));
   WriteCaseResults(WriteText, MakeFarPtr(OwnSegment(), NearOffset(Scratch)));
   SetDosVector(GuestPreviousDos);
   Halt(0);

@@ -8,6 +8,7 @@
 
 int main() {
   Host.Interrupt = AnswerTestClock;
+  Host.FarCall = AnswerTestCall;
   WriteCaseResults([](const char* chars, uint16_t count) { std::fwrite(chars, 1, count, stdout); },
                    MakeFarPtr(0x2345, 0x0100));
   return 0;

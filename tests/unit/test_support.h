@@ -7,6 +7,7 @@
 
 #include "cases/decoder_cases.h"
 #include "cases/format_cases.h"
+#include "cases/information_cases.h"
 #include "cases/log_line_cases.h"
 #include "cases/name_cases.h"
 
@@ -40,3 +41,4 @@ inline void PrintTo(const NameCase& c, std::ostream* os) { PrintExpected(c.Expec
 inline void PrintTo(const ValueCase& c, std::ostream* os) { PrintExpected(c.Expected, os); }
 inline void PrintTo(const MemoryCase& c, std::ostream* os) { PrintExpected(c.Expected, os); }
 inline void PrintTo(const LogScenario& c, std::ostream* os) { PrintExpected(c.Expected, os); }
+inline void PrintTo(const InformationCase& c, std::ostream* os) { PrintExpected(c.Expected, os); }

@@ -14,6 +14,7 @@ void HostMachine::Reset() {
   std::memset(Memory, 0, sizeof Memory);
   Interrupt = nullptr;
   FarCall = nullptr;
+  ReadCheck = nullptr;
   PortRead = nullptr;
   PortWrite = nullptr;
   Flags = InterruptFlag;
@@ -21,7 +22,10 @@ void HostMachine::Reset() {
   NextLoan = 0;
 }
 
-uint8_t PeekByte(FarPtr p) { return Host.At(p); }
+uint8_t PeekByte(FarPtr p) {
+  if (Host.ReadCheck) Host.ReadCheck(p);
+  return Host.At(p);
+}
 void PokeByte(FarPtr p, uint8_t value) { Host.At(p) = value; }
 
 uint8_t InByte(uint16_t port) { return Host.PortRead ? Host.PortRead(port) : 0xFF; }

@@ -20,6 +20,10 @@ struct HostMachine {
   std::function<void(uint8_t intNo, RegisterFrame& regs)> Interrupt;
   std::function<void(FarPtr handler, RegisterFrame& regs)> FarCall;
 
+  // When set, sees the address of every PeekByte before it is answered: a
+  // test's check of what the code under test reads.
+  std::function<void(FarPtr at)> ReadCheck;
+
   // Answer InByte (FFh when unset) and receive OutByte.
   std::function<uint8_t(uint16_t port)> PortRead;
   std::function<void(uint16_t port, uint8_t value)> PortWrite;

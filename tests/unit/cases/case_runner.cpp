@@ -4,6 +4,8 @@
 #include "capture/log_line.h"
 #include "capture/resident_settings.h"
 #include "decode/function_names.h"
+#include "decode/information.h"
+#include "decode/log_dos_call.h"
 #include "decode/memory_decoders.h"
 #include "decode/value_decoders.h"
 #include "decode/value_format.h"
@@ -98,6 +100,64 @@ void RunMemoryCase(const MemoryCase& c, FarPtr scratch, CountedText& out) {
       DtaFileName(out, scratch);
       break;
   }
+}
+
+extern "C" {
+constinit uint16_t TestExtendedError = 0;
+constinit FarPtr TestDta = {0, 0};
+constinit RegisterFrame TestAnswer = {};
+}
+
+namespace {
+
+void PlaceImage(CaseImageName name) {
+  if (name == NoImage) return;
+  const CaseImage& image = CaseImages[name];
+  const FarPtr at = MakeFarPtr(image.Segment, image.Offset);
+  for (uint16_t i = 0; i != ScratchSize; ++i) PokeByte(FarAdvance(at, i), FixtureFiller);
+  for (uint8_t i = 0; i != image.Memory.Count; ++i)
+    PokeByte(FarAdvance(at, i), static_cast<uint8_t>(image.Memory.Bytes[i]));
+}
+
+}  // namespace
+
+RegisterFrame SentFrame(const InformationCase& c) {
+  RegisterFrame sent{};
+  sent.AX = c.Sent.AX;
+  sent.BX = c.Sent.BX;
+  sent.CX = c.Sent.CX;
+  sent.DX = c.Sent.DX;
+  sent.SI = c.Sent.SI;
+  sent.DI = c.Sent.DI;
+  sent.DS = c.Sent.DS;
+  sent.ES = c.Sent.ES;
+  return sent;
+}
+
+RegisterFrame ReturnedFrame(const InformationCase& c) {
+  RegisterFrame returned = SentFrame(c);
+  returned.AX = c.Returned.AX;
+  returned.BX = c.Returned.BX;
+  returned.CX = c.Returned.CX;
+  returned.DX = c.Returned.DX;
+  returned.DS = c.Returned.DS;
+  returned.ES = c.Returned.ES;
+  returned.Flags = c.Returned.Carry ? CarryFlag : 0;
+  return returned;
+}
+
+void PrepareInformationCase(const InformationCase& c) {
+  PlaceImage(c.Memory[0]);
+  PlaceImage(c.Memory[1]);
+  TestExtendedError = c.ExtendedError;
+  TestDta = MakeFarPtr(DtaSegment, DtaOffset);
+}
+
+void RunInformationCase(const InformationCase& c, CountedText& out) {
+  PrepareInformationCase(c);
+  const RegisterFrame sent = SentFrame(c);
+  const RegisterFrame returned = ReturnedFrame(c);
+  AppendInformation(sent, returned, out);
 }
 
 uint16_t RunLogScenario(const LogScenario& scenario) {
@@ -226,6 +286,44 @@ void WriteScenarios() {
   ResidentSettings = saved;
 }
 
+// Each Information case through the whole logger, with failed calls logged
+// for every other case and the time column for every fourth.
+void WriteLoggedCalls() {
+  const ResidentSettingsRecord saved = ResidentSettings;
+  ResidentSettings.ShowInterruptNumber = 1;
+  ResidentSettings.ShowFunctionNumber = 1;
+  ResidentSettings.ShowDate = 0;
+  ResidentSettings.RepeatLimit = 0;
+  for (unsigned i = 0; i != sizeof InformationCases / sizeof InformationCases[0]; ++i) {
+    const InformationCase& c = InformationCases[i];
+    ResidentSettings.FailedCallLogging = i % 2;
+    ResidentSettings.ShowTime = i % 4 == 3;
+    __builtin_memset(LogBuffer.Text, BufferCanary, 128);
+    LogBuffer.NextFree = 1;
+    ClearText(FoldState.PreviousLine);
+    FoldState.RepeatCount = 0;
+    FoldState.MissedCount = 0;
+    PrepareInformationCase(c);
+    RegisterFrame frame = SentFrame(c);
+    frame.IP = 0x0105;
+    frame.CS = 0x2000;
+    frame.Flags = 0x7202;
+    TestAnswer = ReturnedFrame(c);
+    LogDosCall(frame);
+    const RegisterFrame& answer = TestAnswer;
+    const bool handedBack = frame.AX == answer.AX && frame.BX == answer.BX && frame.CX == answer.CX &&
+                            frame.DX == answer.DX && frame.SI == answer.SI && frame.DI == answer.DI &&
+                            frame.BP == answer.BP && frame.DS == answer.DS && frame.ES == answer.ES &&
+                            frame.IP == 0x0105 && frame.CS == 0x2000 &&
+                            (frame.Flags & 0xFF01) == (0x7200 | (answer.Flags & CarryFlag));
+    BeginLine("call", i);
+    PutEscaped(LogBuffer.Text, static_cast<uint16_t>(LogBuffer.NextFree - 1));
+    PutText(handedBack ? "|frame=ok" : "|frame=bad");
+    EndLine();
+  }
+  ResidentSettings = saved;
+}
+
 void WriteNameSweep() {
   for (unsigned function = 0; function != 256; ++function) {
     FixedText<255> out;
@@ -249,6 +347,8 @@ void WriteCaseResults(ResultSink sink, FarPtr scratch) {
   WriteTable("unknown", UnknownNameCases, RunUnknownNameCase);
   WriteTable("value", ValueCases, RunValueCase);
   WriteTable("memory", MemoryCases, [scratch](const MemoryCase& c, CountedText& out) { RunMemoryCase(c, scratch, out); });
+  WriteTable("info", InformationCases, RunInformationCase);
+  WriteLoggedCalls();
   WriteScenarios();
   WriteNameSweep();
 }
