@@ -1,10 +1,6 @@
 // Appending to counted texts.
 #include "decode/counted_text.h"
 
-void AppendChar(CountedText& text, char c) {
-  if (text.Length < text.Capacity) text.Chars()[text.Length++] = c;
-}
-
 void AppendChars(CountedText& text, const char* chars, uint8_t count) {
   if (count > text.Room()) count = text.Room();
   __builtin_memcpy(text.Chars() + text.Length, chars, count);

@@ -34,7 +34,9 @@ static_assert(sizeof(FixedText<255>) == 255 + sizeof(CountedText), "characters f
 
 inline void ClearText(CountedText& text) { text.Length = 0; }
 
-void AppendChar(CountedText& text, char c);
+inline void AppendChar(CountedText& text, char c) {
+  if (text.Length < text.Capacity) text.Chars()[text.Length++] = c;
+}
 void AppendChars(CountedText& text, const char* chars, uint8_t count);
 void AppendRepeated(CountedText& text, char c, uint8_t count);
 

@@ -266,7 +266,7 @@ constexpr SubfunctionRow SubfunctionRows[] = {
 // ---- Packed form ----------------------------------------------------------
 // One entry per function 00h-6Ch and B6h-F3h, in order: a name length (1 to
 // 19) followed by the name, or one of the kinds below. The start of every
-// 16th entry is kept so that a lookup walks at most 15 entries.
+// 8th entry is kept so that a lookup walks at most 7 entries.
 // A subfunction group: its rule for other subfunctions, its count of named
 // subfunctions, the general name, the (subfunction, name) pairs, and for
 // OtherNamed the name of the other subfunctions. Names are counted strings.
@@ -275,7 +275,7 @@ constexpr uint8_t LastDosFunction = 0x6C;
 constexpr uint8_t FirstNetWareFunction = 0xB6;
 constexpr uint8_t LastNetWareFunction = 0xF3;
 constexpr unsigned EntryCount = LastDosFunction + 1 + (LastNetWareFunction - FirstNetWareFunction + 1);
-constexpr unsigned EntriesPerStart = 16;
+constexpr unsigned EntriesPerStart = 8;
 
 constexpr uint8_t UnknownEntry = 0x00;
 constexpr uint8_t GroupEntry = 0x80;  // | group number

@@ -114,9 +114,11 @@ bool Run(Call& call, const uint8_t* p, const uint8_t* end) {
   while (p != end) {
     const uint8_t op = *p++;
     if (op >= FirstPhrase) {
-      AppendListItem(line, TextPhrases, static_cast<uint8_t>(op - FirstPhrase));
+      AppendText(line, TextPhrases + PhraseStart.At[op - FirstPhrase]);
     } else if (op >= 0x20) {
-      AppendChar(line, static_cast<char>(op));
+      const uint8_t* text = p - 1;  // a run of literal characters, appended at once
+      while (p != end && *p >= 0x20 && *p < FirstPhrase) ++p;
+      AppendChars(line, reinterpret_cast<const char*>(text), static_cast<uint8_t>(p - text));
     } else if (op == OpIf) {
       const bool holds = Holds(call, p);
       const uint8_t skip = *p++;
@@ -152,24 +154,21 @@ bool Run(Call& call, const uint8_t* p, const uint8_t* end) {
   return true;
 }
 
-// Runs every row of the call's function; false when the table has none.
-bool RunRows(Call& call, const TextTable& table) {
+// Runs every row of the call's function, which the table has, in order: a
+// row of length 0 lends it the program of the next row.
+void RunRows(Call& call, const TextTable& table) {
+  const uint8_t function = call.Sent.AH;
   const uint8_t* row = table.Rows;
   const uint8_t* const end = row + table.Size;
-  bool found = false;
-  bool pending = false;  // a row of length 0 named the function
-  while (row != end) {
+  while (row[0] != function) row += 2 + row[1];
+  bool pending = false;
+  for (; row != end; row += 2 + row[1]) {
     const uint8_t length = row[1];
-    const uint8_t* program = row + 2;
-    if (row[0] == call.Sent.AH) pending = true;
-    if (pending && length != 0) {
-      found = true;
-      pending = false;
-      if (!Run(call, program, program + length)) break;
-    }
-    row = program + length;
+    if (row[0] == function) pending = true;
+    if (!pending || length == 0) continue;
+    pending = false;
+    if (!Run(call, row + 2, row + 2 + length)) return;
   }
-  return found;
 }
 
 constexpr const TextTable* Tables[] = {&ConsoleTexts, &FcbTexts, &HandleTexts, &IoctlTexts, &SystemTexts};
@@ -178,8 +177,11 @@ constexpr const TextTable* Tables[] = {&ConsoleTexts, &FcbTexts, &HandleTexts, &
 
 void AppendInformation(const RegisterFrame& sent, const RegisterFrame& returned, CountedText& line) {
   Call call{sent, returned, line, 0, false};
-  for (const TextTable* table : Tables)
-    if (RunRows(call, *table)) return;
+  for (const TextTable* table : Tables) {
+    if (!table->Functions.Has(sent.AH)) continue;
+    RunRows(call, *table);
+    return;
+  }
 }
 
 uint16_t QueryExtendedError() { return DosExtendedError(); }

@@ -25,9 +25,16 @@ uint16_t QueryExtendedError();
 FarPtr QueryDta();
 
 // The packed rows of one function group.
+// A bit for each function number that has rows in a table.
+struct FunctionSet {
+  uint8_t Bits[32];
+  constexpr bool Has(uint8_t function) const { return (Bits[function >> 3] >> (function & 7)) & 1; }
+};
+
 struct TextTable {
   const uint8_t* Rows;
   uint16_t Size;
+  FunctionSet Functions;
 };
 
 extern const TextTable ConsoleTexts;  // 01h-0Ch
@@ -50,6 +57,22 @@ inline constexpr char TextPhrases[] =
     " -> \0-> \0Error \0Handle \0successful\0 matching files found\0 bytes\0 paragraphs\0"
     "segment \0, \0 (\0found\0Invalid \0Unknown \0 record";
 constexpr uint8_t FirstPhrase = 0x80;
+
+// Where each phrase of TextPhrases starts, so that a phrase is found at once.
+struct PhraseStarts {
+  uint8_t At[32];
+};
+consteval PhraseStarts FindPhraseStarts() {
+  PhraseStarts starts{};
+  unsigned number = 0;
+  for (unsigned i = 0; i < sizeof TextPhrases; ++number) {
+    starts.At[number] = static_cast<uint8_t>(i);
+    while (TextPhrases[i] != '\0') ++i;
+    ++i;
+  }
+  return starts;
+}
+inline constexpr PhraseStarts PhraseStart = FindPhraseStarts();
 
 enum TextOp : uint8_t {
   // One register operand, shown by the routine of ValueTexts.
@@ -327,6 +350,18 @@ consteval unsigned Pack(const Piece (&pieces)[N], uint8_t* out) {
   return at;
 }
 
+// The functions with rows among the pieces.
+template <unsigned N>
+consteval FunctionSet RowFunctions(const Piece (&pieces)[N]) {
+  FunctionSet set{};
+  for (const Piece& piece : pieces) {
+    if (piece.Kind != PieceKind::Row) continue;
+    const uint8_t function = piece.Bytes[0];
+    set.Bits[function >> 3] = static_cast<uint8_t>(set.Bits[function >> 3] | 1 << (function & 7));
+  }
+  return set;
+}
+
 template <unsigned Size>
 struct PackedRows {
   uint8_t Bytes[Size];
@@ -344,4 +379,4 @@ consteval PackedRows<Size> PackRows(const Piece (&pieces)[N]) {
 // The packed table of a list of pieces.
 #define VUZ_TEXT_TABLE(name, pieces)                                                              \
   constexpr auto name##Rows = text_pieces::PackRows<text_pieces::Pack(pieces, nullptr)>(pieces); \
-  constexpr TextTable name = {name##Rows.Bytes, sizeof name##Rows.Bytes}
+  constexpr TextTable name = {name##Rows.Bytes, sizeof name##Rows.Bytes, text_pieces::RowFunctions(pieces)}

@@ -71,8 +71,16 @@ void FormatPadded(CountedText& out, uint16_t value, uint8_t width, char fill) {
   AppendChars(out, first, count);
 }
 
-void Hex2(CountedText& out, uint16_t value) { FormatHex(out, value, 2, '0'); }
-void Hex4(CountedText& out, uint16_t value) { FormatHex(out, value, 4, '0'); }
+// The lowest `digits` hexadecimal digits, leading zeros kept: what FormatHex
+// gives with fill "0", in the few steps every log line needs.
+static void HexDigitsOf(CountedText& out, uint16_t value, uint8_t digits) {
+  char hex[4];
+  for (uint8_t i = digits; i != 0; value = static_cast<uint16_t>(value >> 4)) hex[--i] = HexDigits[value & 0xF];
+  AppendChars(out, hex, digits);
+}
+
+void Hex2(CountedText& out, uint16_t value) { HexDigitsOf(out, value, 2); }
+void Hex4(CountedText& out, uint16_t value) { HexDigitsOf(out, value, 4); }
 void Pad2(CountedText& out, uint16_t value) { FormatPadded(out, value, 2, '0'); }
 
 void Pad2Fields(CountedText& out, const uint16_t* values, const char* separators) {

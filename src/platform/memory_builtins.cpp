@@ -24,10 +24,10 @@ void* memmove(void* dest, const void* src, size_t n) {
 }
 
 int memcmp(const void* a, const void* b, size_t n) {
+  if (n == 0) return 0;
   const unsigned char* x = static_cast<const unsigned char*>(a);
   const unsigned char* y = static_cast<const unsigned char*>(b);
-  for (; n != 0; --n, ++x, ++y)
-    if (*x != *y) return *x - *y;
-  return 0;
+  asm volatile("repe cmpsb" : "+S"(x), "+D"(y), "+c"(n)::"memory", "cc");
+  return x[-1] - y[-1];  // the last pair compared: the first that differs, or equal
 }
 }
