@@ -154,20 +154,18 @@ bool Run(Call& call, const uint8_t* p, const uint8_t* end) {
   return true;
 }
 
-// Runs every row of the call's function, which the table has, in order: a
-// row of length 0 lends it the program of the next row.
+// Runs the rows of the call's function, which the table has, in order: from
+// its first row on, as long as the rows are its own, or the one before had
+// length 0 (which lends the function the program of the next row).
 void RunRows(Call& call, const TextTable& table) {
   const uint8_t function = call.Sent.AH;
   const uint8_t* row = table.Rows;
   const uint8_t* const end = row + table.Size;
   while (row[0] != function) row += 2 + row[1];
-  bool pending = false;
-  for (; row != end; row += 2 + row[1]) {
+  for (bool lent = false; row != end && (row[0] == function || lent); row += 2 + row[1]) {
     const uint8_t length = row[1];
-    if (row[0] == function) pending = true;
-    if (!pending || length == 0) continue;
-    pending = false;
-    if (!Run(call, row + 2, row + 2 + length)) return;
+    lent = length == 0;
+    if (!lent && !Run(call, row + 2, row + 2 + length)) return;
   }
 }
 

@@ -350,14 +350,18 @@ consteval unsigned Pack(const Piece (&pieces)[N], uint8_t* out) {
   return at;
 }
 
-// The functions with rows among the pieces.
+// The functions with rows among the pieces. A function's rows stand
+// together, so that a search for them can stop after the last.
 template <unsigned N>
 consteval FunctionSet RowFunctions(const Piece (&pieces)[N]) {
   FunctionSet set{};
+  int previous = -1;
   for (const Piece& piece : pieces) {
     if (piece.Kind != PieceKind::Row) continue;
     const uint8_t function = piece.Bytes[0];
+    Require(function == previous || !set.Has(function));
     set.Bits[function >> 3] = static_cast<uint8_t>(set.Bits[function >> 3] | 1 << (function & 7));
+    previous = function;
   }
   return set;
 }
