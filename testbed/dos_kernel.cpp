@@ -87,7 +87,13 @@ void DosKernel::BuildDosSegment() {
     processes_.Terminate(0xFF, EndType::Normal, 0);
   });
   trapThenIret(0x20, [this] { processes_.Terminate(0, EndType::Normal, 0); });
-  trapThenIret(0x22, [this] { machine_.ReportUnsupported("INT 22h reached: nothing to return to"); });
+  // The terminate address of the programs the test runs: reached when one of
+  // them has ended and a handler put in its place has gone on to it.
+  runEnd_ = dos.Here();
+  trapThenIret(0x22, [this] {
+    if (processes_.EndPending()) return machine_.Stop(StopReason::ProgramEnded);
+    machine_.ReportUnsupported("INT 22h reached: nothing to return to");
+  });
   trapThenIret(0x23, [this] { processes_.Terminate(0, EndType::ControlC, 0); });
   trapThenIret(0x24, [this] { DefaultCriticalErrorHandler(); });
   trapThenIret(0x27, [this] {

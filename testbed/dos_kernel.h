@@ -73,6 +73,8 @@ class DosKernel {
   uint8_t InDos() const { return machine_.ReadByte(DosSegment, inDosOffset_); }
   uint16_t CurrentPsp() const { return currentPsp_; }
   void SetCurrentPsp(uint16_t psp) { currentPsp_ = psp; }
+  // The DOS's INT 22h: the terminate address of the programs the test runs.
+  FarPtr RunEndAddress() const { return MakeFarPtr(DosSegment, runEnd_); }
   FarPtr Dta() const { return dta_; }
   void SetDta(FarPtr dta) { dta_ = dta; }
   const std::vector<CriticalErrorCall>& CriticalErrors() const { return criticalErrors_; }
@@ -145,6 +147,7 @@ class DosKernel {
   uint16_t inDosOffset_ = 0;
   uint16_t criticalErrorOffset_ = 0;
   uint16_t exitPath_ = 0;
+  uint16_t runEnd_ = 0;
   std::vector<DosCall> calls_;
   uint16_t currentPsp_ = 0;
   FarPtr dta_{0, 0};

@@ -210,7 +210,10 @@ void Processes::Terminate(uint8_t code, EndType type, uint16_t keepParagraphs) {
     dos_.Files().CloseAll(psp);
     dos_.Memory().FreeOwnedBy(psp);
   }
-  m.SetVector(0x22, m.ReadFarPtr(psp, PspTerminateVector));
+  // DOS goes on at the program's terminate address, which a resident program
+  // may have put in place of the one DOS stored there.
+  const FarPtr terminateAddress = m.ReadFarPtr(psp, PspTerminateVector);
+  m.SetVector(0x22, terminateAddress);
   m.SetVector(0x23, m.ReadFarPtr(psp, PspBreakVector));
   m.SetVector(0x24, m.ReadFarPtr(psp, PspCriticalErrorVector));
   returnCode_ = static_cast<uint16_t>(static_cast<uint8_t>(type) << 8 | code);
@@ -222,7 +225,9 @@ void Processes::Terminate(uint8_t code, EndType type, uint16_t keepParagraphs) {
     dos_.DropCalls(0);
     m.DropContinuations(0);
     end_ = ProgramEnd{true, psp, code, type, kept};
-    return m.Stop(StopReason::ProgramEnded);
+    // The DOS's own INT 22h ends the run (see DosKernel); another address runs first.
+    if (SameFarPtr(terminateAddress, dos_.RunEndAddress())) return m.Stop(StopReason::ProgramEnded);
+    return m.Jump(terminateAddress.Segment, terminateAddress.Offset);
   }
   Exec exec = running_.back();
   running_.pop_back();
@@ -234,7 +239,10 @@ void Processes::Terminate(uint8_t code, EndType type, uint16_t keepParagraphs) {
     end_ = ProgramEnd{true, psp, code, type, kept};
     return m.Stop(StopReason::ProgramEnded);
   }
+  // The parent's EXEC returns through the terminate address: its own return
+  // address, unless something was put in its place.
   Registers parent = dos_.CurrentCall().Entry;
+  m.WriteFarPtr(parent.SS, parent.SP, terminateAddress);
   m.SetRegs(parent);
   dos_.Succeed(parent);
 }

@@ -38,6 +38,7 @@ class Processes {
   // to start it; error is 0 or a DOS error code.
   uint16_t StartFromTest(const std::string& dosPath, const std::string& tail);
   ProgramEnd TakeEnd();
+  bool EndPending() const { return end_.Ended; }
 
   void Execute(Registers r);                       // 4Bh
   void Terminate(uint8_t code, EndType type, uint16_t keepParagraphs);
