@@ -95,7 +95,7 @@ TEST_F(Flush, NameChangedThroughTheCommandEntryTakesThePendingLinesToTheNewFile)
   CommandWithText(8, "C:\\OTHER.TXT");
   const FarPtr buffer = FarAdvance(machine.Scratch(), 0x0900);
   Command(7, 0, 0, buffer);
-  EXPECT_EQ(machine.ReadBlock(buffer, 13), "\x0C" "C:\\OTHER.TXT");
+  EXPECT_EQ(machine.ReadBlock(buffer, 13), std::string("\x0C") + "C:\\OTHER.TXT");
   Dos(0x1900);
   LetTicksPass();
   EXPECT_EQ(File("C:\\OTHER.TXT"), VersionLine + DriveLine);
@@ -168,14 +168,15 @@ TEST_P(DriveNotReady, DuringAFlushTheLostLinesAreCountedInTheNextLine) {
 INSTANTIATE_TEST_SUITE_P(FailingAccesses, DriveNotReady, ::testing::Values(1u, 100u));
 
 // The session box that opens the lines appended to an existing file.
-const std::string SessionBox = "\r\n\xDA" + std::string(31, '\xC4') + "\xBF\r\n\xB3    New log session started    \xB3\r\n\xC0" +
-                               std::string(31, '\xC4') + "\xD9\r\n\r\n";
+const std::string SessionBox = "\r\n\xDA" + std::string(31, '\xC4') +
+                               "\xBF\r\n\xB3    New log session started    \xB3\r\n\xC0" + std::string(31, '\xC4') +
+                               "\xD9\r\n\r\n";
 
 struct ExistingFile {
   const char* Name;
   char Answer;
-  const char* Kept;      // of the old contents
-  bool SessionStarted;   // the heading starts with the session box
+  const char* Kept;     // of the old contents
+  bool SessionStarted;  // the heading starts with the session box
 };
 
 class ExistingLogFile : public LoggerTest, public ::testing::WithParamInterface<ExistingFile> {};
@@ -242,7 +243,8 @@ TEST_F(Flush, LoggerAndFlushStacksKeepRoomToSpare) {
   LetTicksPass();
   const uint16_t loggerUse = machine.StackHighWater(*logger);
   const uint16_t flushUse = machine.StackHighWater(*flush);
-  std::printf("LoggerStack: %u of %u bytes; FlushStack: %u of %u bytes\n", loggerUse, logger->Size, flushUse, flush->Size);
+  std::printf("LoggerStack: %u of %u bytes; FlushStack: %u of %u bytes\n", loggerUse, logger->Size, flushUse,
+              flush->Size);
   RecordProperty("LoggerStackUse", loggerUse);
   RecordProperty("FlushStackUse", flushUse);
   EXPECT_GT(loggerUse, 0);

@@ -12,11 +12,13 @@ namespace testbed {
 
 // The heading of a new log file with the start settings (In# and Fn# shown,
 // no time or date), in code page 437.
+// clang-format off
 inline const std::string DefaultHeading =
     "\xDA\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC2" + std::string(19, '\xC4') + "\xC2" + std::string(50, '\xC4') + "\xBF\r\n"
     "\xB3In#\xB3" "Fn#\xB3Operation          \xB3Information sent -> returned" + std::string(22, ' ') + "\xB3\r\n"
     "\xC0\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC1" + std::string(19, '\xC4') + "\xC1" + std::string(50, '\xC4') + "\xD9\r\n"
     "\r\n";
+// clang-format on
 
 // Lines of calls the tests make, as the start settings show them.
 inline const std::string VersionLine = " $21 $30 Get DOS Version     -> 5.0 (OEM #255)\r\n";
@@ -90,7 +92,9 @@ class LoggerTest : public ::testing::Test {
   // Time enough for the flush popup to run.
   void LetTicksPass(unsigned ticks = 3) { ASSERT_EQ(machine.Idle(ticks).End, Ending::Returned); }
 
-  std::string File(const std::string& name = "C:\\LOG.TXT") const { return machine.ReadFile(name).value_or("<no file>"); }
+  std::string File(const std::string& name = "C:\\LOG.TXT") const {
+    return machine.ReadFile(name).value_or("<no file>");
+  }
 
   FarPtr At(const char* symbol) const {
     std::optional<FarPtr> at = tsr.Symbol(symbol);
@@ -99,9 +103,7 @@ class LoggerTest : public ::testing::Test {
   }
   uint16_t NextFree() const { return machine.ReadWord(FarAdvance(At("LogBuffer"), 4096)); }
 
-  void ExpectNoViolations() const {
-    EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front();
-  }
+  void ExpectNoViolations() const { EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front(); }
 
   Testbed machine;
   Program tsr;

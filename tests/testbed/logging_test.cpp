@@ -118,7 +118,9 @@ TEST_F(Logging, FailedCallsAreDroppedUnlessFailedCallLoggingMarksThem) {
 
 // Function 02h lines are alike whatever the character: the first 20
 // characters are " $21 $02 Display Cha".
-std::string CharacterLine(char c) { return std::string(" $21 $02 Display Character   $") + "6" + static_cast<char>('1' + (c - 'a')) + " (" + c + ")\r\n"; }
+std::string CharacterLine(char c) {
+  return std::string(" $21 $02 Display Character   $") + "6" + static_cast<char>('1' + (c - 'a')) + " (" + c + ")\r\n";
+}
 
 TEST_F(Logging, RunsOfAlikeLinesAreFoldedIntoARepeatNotice) {
   Install();
@@ -140,14 +142,15 @@ TEST_F(Logging, RunsOfAlikeLinesAreFoldedIntoARepeatNotice) {
   LetTicksPass();
   EXPECT_EQ(File(), DefaultHeading + CharacterLine('a') + CharacterLine('b') + CharacterLine('c') +
                         Notice("< call repeated 1 more time >") + VersionLine + VersionLine + VersionLine +
-                        Notice("< call repeated 3 more times >") + DriveLine + VersionLine + VersionLine +
-                        VersionLine + Notice("< call repeated 6 more times >") + DriveLine + VersionLine +
-                        VersionLine + VersionLine + VersionLine + VersionLine + DriveLine);
+                        Notice("< call repeated 3 more times >") + DriveLine + VersionLine + VersionLine + VersionLine +
+                        Notice("< call repeated 6 more times >") + DriveLine + VersionLine + VersionLine + VersionLine +
+                        VersionLine + VersionLine + DriveLine);
   ExpectNoViolations();
 }
 
 // A tick every 5 million instructions: a burst of calls fills the buffer
-// before any flush can run.
+// before any flush can run. A flush takes two ticks: one asks for it, the
+// next runs it.
 class SlowTicks : public LoggerTest {
  protected:
   static Options Slow() {
@@ -158,7 +161,7 @@ class SlowTicks : public LoggerTest {
   }
   SlowTicks() : LoggerTest(Slow()) {}
 
-  // Calls made between two ticks. A flush needs two: the first asks for it.
+  // Calls made between two ticks.
   void Burst(int calls, uint16_t ax) {
     const uint64_t ticks = machine.TimerInterrupts();
     for (int i = 0; i != calls; ++i) Dos(ax);
@@ -195,11 +198,11 @@ TEST_F(SlowTicks, LinesLostToAFullBufferAreCountedInTheNextLine) {
 std::string Heading(bool in, bool fn, bool time, bool date) {
   std::string title;
   if (in) title += "\xB3In#";
-  if (fn) title += "\xB3" "Fn#";
+  if (fn) title += std::string("\xB3") + "Fn#";
   title += "\xB3Operation          \xB3Information sent -> returned";
   title.resize(79 - (time ? 11 : 0) - (date ? 9 : 0), ' ');
   if (time) title += "\xB3Time      ";
-  if (date) title += "\xB3" "Date    ";
+  if (date) title += std::string("\xB3") + "Date    ";
   title += "\xB3";
   auto border = [&](char left, char right, char junction) {
     std::string line(title.size(), '\xC4');
@@ -266,6 +269,22 @@ TEST_F(Logging, TimeAndDateComeFromTheDosClock) {
   }
   LetTicksPass();
   EXPECT_EQ(File().substr(File().size() - expected.size()), expected);
+  ExpectNoViolations();
+}
+
+TEST_F(Logging, LongLinesAreCutToTheirWidth) {
+  Install();
+  LetTicksPass();
+  Command(33, 1);
+  const std::string path = "C:\\" + std::string(85, 'X');
+  DosWithName(0x4100, path);  // fails: the line is 99 characters and more
+  Command(2, 1);
+  Command(6, 1);
+  machine.Dos().Rom().SetTickCount(595408);
+  DosWithName(0x4100, path);
+  LetTicksPass();
+  EXPECT_EQ(File(), DefaultHeading + " $21 $41 Delete F*le         " + path.substr(0, 70) + "\r\n" +
+                        " $21 $41 Delete F*le         " + path.substr(0, 29) + " 09:05:03.04 07/01/91\r\n");
   ExpectNoViolations();
 }
 
