@@ -33,6 +33,7 @@ struct KeyWait {
   uint16_t Ax;
   const char* Line;
 };
+void PrintTo(const KeyWait& c, std::ostream* out) { *out << c.Name; }
 
 class FlushWhileWaiting : public LoggerTest, public ::testing::WithParamInterface<KeyWait> {};
 
@@ -178,6 +179,7 @@ struct ExistingFile {
   const char* Kept;     // of the old contents
   bool SessionStarted;  // the heading starts with the session box
 };
+void PrintTo(const ExistingFile& c, std::ostream* out) { *out << c.Name; }
 
 class ExistingLogFile : public LoggerTest, public ::testing::WithParamInterface<ExistingFile> {};
 
