@@ -22,6 +22,7 @@ constinit uint8_t FlushPopupNo = 0;
 namespace {
 
 constexpr char BoxBar = '\xB3';
+constexpr uint16_t FileNotFound = 2;  // DOS error code
 
 // LogFileName with a NUL, for DOS.
 struct NulName {
@@ -50,6 +51,9 @@ uint16_t WriteBuffer(uint16_t count) {
       return 0;
     }
   } else {
+    // Only a file that is not there is created: an open that failed for any
+    // other reason (a drive not ready, say) must not empty the log.
+    if (file.Value != FileNotFound) return 0;
     file = DosCreateFile(name.Chars, 0);
     if (!file.Ok) return 0;
   }

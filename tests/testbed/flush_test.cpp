@@ -1,0 +1,260 @@
+// The flush of the log buffer into the log file, with VUZ-TSR.COM resident
+// on the testbed: only at moments when DOS may be used, into whatever file
+// the name gives at that moment, the heading of a new and of an appended
+// file, and flushes that fail on a full disk or a drive that is not ready.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "tests/testbed/logger_fixture.h"
+
+namespace testbed {
+namespace {
+
+using Flush = LoggerTest;
+
+TEST_F(Flush, WaitsWhileInDosIsSetAndRunsSoonAfterItIsClear) {
+  Install();
+  LetTicksPass();
+  Dos(0x3000);
+  machine.WriteByte(machine.InDosAddress(), 1);
+  LetTicksPass(40);
+  EXPECT_EQ(File(), DefaultHeading);
+  EXPECT_GT(NextFree(), 1);
+  machine.WriteByte(machine.InDosAddress(), 0);
+  LetTicksPass(2);
+  EXPECT_EQ(File(), DefaultHeading + VersionLine);
+  EXPECT_EQ(NextFree(), 1);
+  ExpectNoViolations();
+}
+
+struct KeyWait {
+  const char* Name;
+  uint16_t Ax;
+  const char* Line;
+};
+void PrintTo(const KeyWait& c, std::ostream* out) { *out << c.Name; }
+
+class FlushWhileWaiting : public LoggerTest, public ::testing::WithParamInterface<KeyWait> {};
+
+// The program waits inside DOS (InDOS is 1 all the while): the flush runs
+// from the DOS idle interrupt that the waiting function issues.
+TEST_P(FlushWhileWaiting, ForAKeyInsideDosTheFlushRunsFromDosIdle) {
+  Install();
+  LetTicksPass();
+  Dos(0x3000);
+  RegisterFrame wait{};
+  wait.AX = GetParam().Ax;
+  ASSERT_EQ(machine.Interrupt(0x21, wait, 2000000).End, Ending::LimitReached);
+  EXPECT_EQ(machine.InDos(), 1);
+  EXPECT_EQ(File(), DefaultHeading + VersionLine);
+  machine.TypeKey(0x1E, 'a');
+  ASSERT_EQ(machine.Continue().End, Ending::Returned);
+  EXPECT_EQ(machine.Cpu().Regs().AL, 'a');
+  LetTicksPass();
+  EXPECT_EQ(File(), DefaultHeading + VersionLine + GetParam().Line);
+  ExpectNoViolations();
+}
+
+INSTANTIATE_TEST_SUITE_P(Functions, FlushWhileWaiting,
+                         ::testing::Values(KeyWait{"Echo01h", 0x0100, " $21 $01 Read, Echo Keyboard -> $61 (a)\r\n"},
+                                           KeyWait{"NoEcho08h", 0x0800, " $21 $08 Read Kybrd w/o Echo -> $61 (a)\r\n"}),
+                         [](const ::testing::TestParamInfo<KeyWait>& info) { return info.param.Name; });
+
+TEST_F(Flush, LogFileDeletedWhileResidentIsCreatedAnewWithThePendingLines) {
+  Install();
+  LetTicksPass();
+  Dos(0x3000);
+  DosWithName(0x4100, "C:\\LOG.TXT");
+  LetTicksPass();
+  EXPECT_EQ(File(), VersionLine + " $21 $41 Delete File         C:\\LOG.TXT ->  Deleted\r\n");
+  ExpectNoViolations();
+}
+
+TEST_F(Flush, LogFileRenamedWhileResidentIsCreatedAnewAndTheRenamedOneKeepsItsLines) {
+  Install();
+  LetTicksPass();
+  Dos(0x3000);
+  machine.WriteBlock(FarAdvance(machine.Scratch(), 0x100), std::string("C:\\OLD.TXT") + '\0');
+  machine.WriteBlock(machine.Scratch(), std::string("C:\\LOG.TXT") + '\0');
+  RegisterFrame rename{};
+  rename.AX = 0x5600;
+  rename.DS = rename.ES = machine.Scratch().Segment;
+  rename.DX = machine.Scratch().Offset;
+  rename.DI = static_cast<uint16_t>(machine.Scratch().Offset + 0x100);
+  EXPECT_EQ(Dos(rename).Flags & CarryFlag, 0);
+  LetTicksPass();
+  EXPECT_EQ(File("C:\\OLD.TXT"), DefaultHeading);
+  EXPECT_EQ(File(), VersionLine + " $21 $56 Rename File         C:\\LOG.TXT as C:\\OLD.TXT -> successful\r\n");
+  ExpectNoViolations();
+}
+
+TEST_F(Flush, NameChangedThroughTheCommandEntryTakesThePendingLinesToTheNewFile) {
+  Install();
+  LetTicksPass();
+  Dos(0x3000);
+  CommandWithText(8, "C:\\OTHER.TXT");
+  const FarPtr buffer = FarAdvance(machine.Scratch(), 0x0900);
+  Command(7, 0, 0, buffer);
+  EXPECT_EQ(machine.ReadBlock(buffer, 13), std::string("\x0C") + "C:\\OTHER.TXT");
+  Dos(0x1900);
+  LetTicksPass();
+  EXPECT_EQ(File("C:\\OTHER.TXT"), VersionLine + DriveLine);
+  EXPECT_EQ(File(), DefaultHeading);
+  ExpectNoViolations();
+}
+
+// A foreground INT 24h handler that counts what reaches it.
+class FailingFlush : public LoggerTest {
+ protected:
+  void SetUp() override {
+    machine.HookInterrupt(0x24, [this](Registers& r) {
+      ++foregroundCriticalErrors;
+      r.AL = 3;
+      return HookAction::Return;
+    });
+    Install();
+    LetTicksPass();
+    ASSERT_EQ(File(), DefaultHeading);
+    screen = machine.ScreenText();
+  }
+  void ExpectNothingShownAndNoCriticalError() {
+    EXPECT_EQ(machine.ScreenText(), screen);
+    EXPECT_EQ(foregroundCriticalErrors, 0u);
+    EXPECT_TRUE(machine.CriticalErrors().empty());  // nor the DOS's own handler
+    ExpectNoViolations();
+  }
+
+  unsigned foregroundCriticalErrors = 0;
+  std::string screen;
+};
+
+TEST_F(FailingFlush, OnAFullDiskTheLostLinesAreCountedInTheNextLine) {
+  machine.SetDiskFull(true);
+  Dos(0x3000);
+  Dos(0x1900);
+  LetTicksPass();
+  EXPECT_EQ(File(), DefaultHeading);
+  EXPECT_EQ(NextFree(), 1);
+  machine.SetDiskFull(false);
+  Dos(0x3000);
+  LetTicksPass();
+  machine.SetDiskFull(true);
+  Dos(0x1900);
+  LetTicksPass();
+  machine.SetDiskFull(false);
+  Dos(0x3000);
+  LetTicksPass();
+  EXPECT_EQ(File(), DefaultHeading + Notice("< log file write failed - missed 2 lines >") + VersionLine +
+                        Notice("< log file write failed - missed 1 line >") + VersionLine);
+  ExpectNothingShownAndNoCriticalError();
+}
+
+class DriveNotReady : public FailingFlush, public ::testing::WithParamInterface<unsigned> {};
+
+// However many of the flush's accesses fail, the file keeps what it had.
+TEST_P(DriveNotReady, DuringAFlushTheLostLinesAreCountedInTheNextLine) {
+  Dos(0x3000);
+  Dos(0x1900);
+  machine.SetDriveNotReady(GetParam());
+  LetTicksPass();
+  machine.SetDriveNotReady(0);
+  EXPECT_EQ(File(), DefaultHeading);
+  Dos(0x3000);
+  LetTicksPass();
+  EXPECT_EQ(File(), DefaultHeading + Notice("< log file write failed - missed 2 lines >") + VersionLine);
+  ExpectNothingShownAndNoCriticalError();
+}
+
+INSTANTIATE_TEST_SUITE_P(FailingAccesses, DriveNotReady, ::testing::Values(1u, 100u));
+
+// The session box that opens the lines appended to an existing file.
+const std::string SessionBox = "\r\n\xDA" + std::string(31, '\xC4') +
+                               "\xBF\r\n\xB3    New log session started    \xB3\r\n\xC0" + std::string(31, '\xC4') +
+                               "\xD9\r\n\r\n";
+
+struct ExistingFile {
+  const char* Name;
+  char Answer;
+  const char* Kept;     // of the old contents
+  bool SessionStarted;  // the heading starts with the session box
+};
+void PrintTo(const ExistingFile& c, std::ostream* out) { *out << c.Name; }
+
+class ExistingLogFile : public LoggerTest, public ::testing::WithParamInterface<ExistingFile> {};
+
+TEST_P(ExistingLogFile, AnsweredAtInstallationGetsItsHeading) {
+  const ExistingFile& c = GetParam();
+  machine.WriteFile("C:\\LOG.TXT", "an old line\r\n");
+  machine.TypeKey(0x1E, c.Answer);  // waiting for the question
+  Install();
+  LetTicksPass();
+  Dos(0x3000);
+  LetTicksPass();
+  EXPECT_EQ(File(), c.Kept + (c.SessionStarted ? SessionBox : "") + DefaultHeading + VersionLine);
+  // Clearing gives the title box alone.
+  Command(11);
+  LetTicksPass();
+  EXPECT_EQ(File(), DefaultHeading);
+  ExpectNoViolations();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ExistingLogFile,
+                         ::testing::Values(ExistingFile{"Append", 'a', "an old line\r\n", true},
+                                           ExistingFile{"Erase", 'e', "", false}),
+                         [](const ::testing::TestParamInfo<ExistingFile>& info) { return info.param.Name; });
+
+// How deep the logger and the flush go into their stacks, over a workload
+// with every column, failed and read/write calls, notices and a failed
+// flush.
+TEST_F(Flush, LoggerAndFlushStacksKeepRoomToSpare) {
+  Install();
+  std::optional<StackArea> logger = machine.PaintStack("LoggerStack");
+  std::optional<StackArea> flush = machine.PaintStack("FlushStack");
+  ASSERT_TRUE(logger && flush);
+  for (uint8_t command : {2, 6, 21, 23, 31, 33}) Command(command, 1);
+  DosWithName(0x3C00, "C:\\NO\\DATA.TXT");  // fails: path not found
+  ASSERT_EQ(DosWithName(0x3C00, "DATA.TXT").AX, 5);
+  RegisterFrame io{};
+  io.BX = 5;
+  io.CX = 200;
+  io.DS = machine.Scratch().Segment;
+  io.DX = machine.Scratch().Offset;
+  io.AX = 0x4000;
+  Dos(io);
+  io.AX = 0x4200;
+  io.CX = 0;
+  io.DX = 0;
+  Dos(io);
+  io.AX = 0x3F00;
+  io.CX = 512;
+  io.DX = machine.Scratch().Offset;
+  Dos(io);
+  DosWithName(0x4E00, "*.*", 0x37);
+  Dos(0x4F00);
+  DosWithName(0x4100, std::string(90, 'X'));
+  for (int i = 0; i != 6; ++i) Dos(0x0200, 'z');
+  machine.SetDiskFull(true);
+  LetTicksPass();
+  machine.SetDiskFull(false);
+  Dos(0x2A00);
+  machine.SetDriveNotReady(100);
+  LetTicksPass();
+  machine.SetDriveNotReady(0);
+  Dos(0x2C00);
+  LetTicksPass();
+  const uint16_t loggerUse = machine.StackHighWater(*logger);
+  const uint16_t flushUse = machine.StackHighWater(*flush);
+  std::printf("LoggerStack: %u of %u bytes; FlushStack: %u of %u bytes\n", loggerUse, logger->Size, flushUse,
+              flush->Size);
+  RecordProperty("LoggerStackUse", loggerUse);
+  RecordProperty("FlushStackUse", flushUse);
+  EXPECT_GT(loggerUse, 0);
+  EXPECT_GT(flushUse, 0);
+  EXPECT_LT(loggerUse, logger->Size);
+  EXPECT_LT(flushUse, flush->Size);
+  ExpectNoViolations();
+}
+
+}  // namespace
+}  // namespace testbed

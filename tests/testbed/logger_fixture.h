@@ -1,0 +1,112 @@
+// VUZ-TSR.COM installed on the testbed, with the test as the foreground
+// program: it calls DOS, reaches the command entry through the module chain
+// as the configuration program does, lets ticks pass and reads the log file.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testbed/testbed.h"
+
+namespace testbed {
+
+// The heading of a new log file with the start settings (In# and Fn# shown,
+// no time or date), in code page 437.
+// clang-format off
+inline const std::string DefaultHeading =
+    "\xDA\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC2" + std::string(19, '\xC4') + "\xC2" + std::string(50, '\xC4') + "\xBF\r\n"
+    "\xB3In#\xB3" "Fn#\xB3Operation          \xB3Information sent -> returned" + std::string(22, ' ') + "\xB3\r\n"
+    "\xC0\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC1" + std::string(19, '\xC4') + "\xC1" + std::string(50, '\xC4') + "\xD9\r\n"
+    "\r\n";
+// clang-format on
+
+// Lines of calls the tests make, as the start settings show them.
+inline const std::string VersionLine = " $21 $30 Get DOS Version     -> 5.0 (OEM #255)\r\n";
+inline const std::string DriveLine = " $21 $19 Get Current Disk    -> Physical drive C:\r\n";
+
+// A notice as the log shows it: an empty line, 20 blanks, the text, an empty line.
+inline std::string Notice(const std::string& text) { return "\r\n" + std::string(20, ' ') + text + "\r\n\r\n"; }
+
+class LoggerTest : public ::testing::Test {
+ protected:
+  explicit LoggerTest(const Options& options = {}) : machine(options) {}
+
+  // Installs VUZ-TSR.COM with the command line; a new log file asks nothing.
+  void Install(const std::string& commandLine = "C:\\LOG.TXT") {
+    RunResult run = machine.Run(VUZ_TSR_COM, commandLine);
+    ASSERT_EQ(run.End, Ending::Resident) << run.FaultText << machine.ScreenText();
+    tsr = machine.LastProgram();
+  }
+
+  // INT 21h from the foreground program; gives the registers it returned.
+  RegisterFrame Dos(RegisterFrame regs) {
+    EXPECT_EQ(machine.Interrupt(0x21, regs).End, Ending::Returned);
+    return regs;
+  }
+  RegisterFrame Dos(uint16_t ax, uint16_t dx = 0) {
+    RegisterFrame regs{};
+    regs.AX = ax;
+    regs.DX = dx;
+    return Dos(regs);
+  }
+  // A DOS call with DS:DX at a NUL-ended name in the scratch memory.
+  RegisterFrame DosWithName(uint16_t ax, const std::string& name, uint16_t cx = 0) {
+    machine.WriteBlock(machine.Scratch(), name + '\0');
+    RegisterFrame regs{};
+    regs.AX = ax;
+    regs.CX = cx;
+    regs.DS = machine.Scratch().Segment;
+    regs.DX = machine.Scratch().Offset;
+    return Dos(regs);
+  }
+
+  // The command entry of the resident copy, found as the configuration
+  // program finds it (INT 16h AX = F0F0h gives the head of the module
+  // chain) and called with the flags pushed and a far call, here through a
+  // spare vector.
+  RegisterFrame Command(uint8_t ah, uint8_t al = 0, uint16_t bx = 0, FarPtr text = {0, 0}) {
+    RegisterFrame query{};
+    query.AX = 0xF0F0;
+    machine.Interrupt(0x16, query);
+    EXPECT_EQ(query.AX, 0x0F0F);
+    const FarPtr entry = machine.Cpu().ReadFarPtr(query.ES, static_cast<uint16_t>(query.DI + 6));
+    const FarPtr spare = machine.Vector(0x60);
+    machine.SetVector(0x60, entry);
+    RegisterFrame regs{};
+    regs.AH = ah;
+    regs.AL = al;
+    regs.BX = bx;
+    regs.DS = text.Segment;
+    regs.DX = text.Offset;
+    EXPECT_EQ(machine.Interrupt(0x60, regs).End, Ending::Returned);
+    machine.SetVector(0x60, spare);
+    return regs;
+  }
+  // A command with a counted text at DS:DX (command 8).
+  RegisterFrame CommandWithText(uint8_t ah, const std::string& text) {
+    const FarPtr buffer = FarAdvance(machine.Scratch(), 0x0800);
+    machine.WriteBlock(buffer, std::string(1, static_cast<char>(text.size())) + text);
+    return Command(ah, 0, 0, buffer);
+  }
+
+  // Time enough for the flush popup to run.
+  void LetTicksPass(unsigned ticks = 3) { ASSERT_EQ(machine.Idle(ticks).End, Ending::Returned); }
+
+  std::string File(const std::string& name = "C:\\LOG.TXT") const {
+    return machine.ReadFile(name).value_or("<no file>");
+  }
+
+  FarPtr At(const char* symbol) const {
+    std::optional<FarPtr> at = tsr.Symbol(symbol);
+    EXPECT_TRUE(at.has_value()) << symbol;
+    return at.value_or(FarPtr{0, 0});
+  }
+  uint16_t NextFree() const { return machine.ReadWord(FarAdvance(At("LogBuffer"), 4096)); }
+
+  void ExpectNoViolations() const { EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front(); }
+
+  Testbed machine;
+  Program tsr;
+};
+
+}  // namespace testbed

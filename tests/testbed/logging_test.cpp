@@ -1,0 +1,292 @@
+// The lines of the log file, byte for byte, with VUZ-TSR.COM resident on the
+// testbed: which calls are logged, failed calls, folding of alike lines, the
+// buffer-full notice, and the number, time and date columns with the
+// heading that names them.
+#include <gtest/gtest.h>
+
+#include "tests/testbed/logger_fixture.h"
+
+namespace testbed {
+namespace {
+
+using Logging = LoggerTest;
+
+const std::string VerifyLine = " $21 $54 Get Verify Flag     -> Off\r\n";
+
+TEST_F(Logging, SelectionThroughTheCommandEntryDecidesWhichCallsAreLogged) {
+  Install();
+  LetTicksPass();
+  EXPECT_EQ(File(), DefaultHeading);
+
+  EXPECT_EQ(Dos(0x3000).AX, 0x0005);
+  // Deselected: passed on unlogged, and the caller still gets DOS's answer.
+  Command(15, 0x30);
+  EXPECT_EQ(Command(17, 0x30).AL, 0);
+  EXPECT_EQ(Dos(0x3000).AX, 0x0005);
+  // Not selected at start-up until command 14 selects it.
+  EXPECT_EQ(Command(17, 0x54).AL, 0);
+  Dos(0x5400);
+  Command(14, 0x54);
+  EXPECT_EQ(Command(17, 0x54).AL, 1);
+  Dos(0x5400);
+  // Selected but not loggable: passed on unlogged.
+  Command(14, 0xB7);
+  EXPECT_EQ(Command(17, 0xB7).AL, 1);
+  EXPECT_EQ(Command(16, 0xB7).AL, 0);
+  EXPECT_EQ(Dos(0xB7FF).AX, 0xB700);
+  Command(14, 0x30);
+  Dos(0x3000);
+  LetTicksPass();
+  EXPECT_EQ(File(), DefaultHeading + VersionLine + VerifyLine + VersionLine);
+  ExpectNoViolations();
+}
+
+TEST_F(Logging, ReadsAndWritesAreLoggedOnlyWithReadWriteLogging) {
+  Install();
+  EXPECT_EQ(Command(30).AL, 0);
+  const uint16_t handle = DosWithName(0x3C00, "DATA.TXT").AX;
+  ASSERT_EQ(handle, 5);
+  RegisterFrame write{};
+  write.AX = 0x4000;
+  write.BX = handle;
+  write.CX = 3;
+  write.DS = machine.Scratch().Segment;
+  write.DX = machine.Scratch().Offset;
+  RegisterFrame read = write;
+  read.AX = 0x3F00;
+  read.CX = 10;
+  RegisterFrame rewind{};
+  rewind.AX = 0x4200;
+  rewind.BX = handle;
+  // Selected (as at start-up), but ReadWriteLogging off: not logged.
+  EXPECT_EQ(Command(17, 0x3F).AL, 1);
+  EXPECT_EQ(Dos(write).AX, 3);
+  Dos(rewind);
+  EXPECT_EQ(Dos(read).AX, 3);
+  // Command 31 switches it on: logged, even when deselected.
+  Command(15, 0x40);
+  Command(31, 1);
+  EXPECT_EQ(Command(30).AL, 1);
+  Dos(write);
+  Dos(rewind);
+  Dos(read);
+  Command(31, 0);
+  Dos(write);
+  LetTicksPass();
+  EXPECT_EQ(File(), DefaultHeading +
+                        " $21 $3C Create File         [      ] DATA.TXT -> Handle 5\r\n"
+                        " $21 $42 Seek From Start     Handle 5, 0 bytes -> to byte 0\r\n"
+                        " $21 $40 Write File          Handle 5, 3 bytes ->  wrote 3 bytes\r\n"
+                        " $21 $42 Seek From Start     Handle 5, 0 bytes -> to byte 0\r\n"
+                        " $21 $3F Read File           Handle 5, 10 bytes ->  read 6 bytes (partial read)\r\n");
+  ExpectNoViolations();
+}
+
+TEST_F(Logging, FailedCallsAreDroppedUnlessFailedCallLoggingMarksThem) {
+  Install();
+  LetTicksPass();
+  const uint16_t nextFree = NextFree();
+  RegisterFrame open = DosWithName(0x3D00, "NONE.TXT");
+  EXPECT_EQ(open.Flags & CarryFlag, CarryFlag);
+  EXPECT_EQ(open.AX, 2);
+  EXPECT_EQ(NextFree(), nextFree);  // no line, no notice, nothing counted
+
+  EXPECT_EQ(Command(32).AL, 0);
+  Command(33, 1);
+  EXPECT_EQ(Command(32).AL, 1);
+  open = DosWithName(0x3D00, "NONE.TXT");
+  EXPECT_EQ(open.Flags & CarryFlag, CarryFlag);
+  EXPECT_EQ(open.AX, 2);
+  DosWithName(0x4100, "NONE.TXT");
+  Command(31, 1);
+  RegisterFrame read{};
+  read.AX = 0x3F00;
+  read.BX = 99;
+  read.CX = 10;
+  EXPECT_EQ(Dos(read).AX, 6);
+  Dos(0x3000);  // a call that succeeds keeps its name
+  Command(33, 0);
+  DosWithName(0x4100, "NONE.TXT");
+  LetTicksPass();
+  EXPECT_EQ(File(), DefaultHeading +
+                        " $21 $3D Open (Re*d-only)    NONE.TXT -> Error 2\r\n"
+                        " $21 $41 Delete F*le         NONE.TXT ->  Error 2\r\n"
+                        " $21 $3F Read Fil*           Handle 99, 10 bytes -> Error 6\r\n" +
+                        VersionLine);
+  ExpectNoViolations();
+}
+
+// Function 02h lines are alike whatever the character: the first 20
+// characters are " $21 $02 Display Cha".
+std::string CharacterLine(char c) {
+  return std::string(" $21 $02 Display Character   $") + "6" + static_cast<char>('1' + (c - 'a')) + " (" + c + ")\r\n";
+}
+
+TEST_F(Logging, RunsOfAlikeLinesAreFoldedIntoARepeatNotice) {
+  Install();
+  LetTicksPass();
+  EXPECT_EQ(Command(9).BX, 3);
+  for (char c : {'a', 'b', 'c', 'd'}) Dos(0x0200, static_cast<uint8_t>(c));
+  for (int i = 0; i != 6; ++i) Dos(0x3000);
+  Dos(0x1900);
+  // A run may span flushes: the notice comes when the run ends.
+  for (int i = 0; i != 4; ++i) Dos(0x3000);
+  LetTicksPass();
+  for (int i = 0; i != 5; ++i) Dos(0x3000);
+  Dos(0x1900);
+  // Folding off: every line is kept and no notice written.
+  Command(10, 0, 0);
+  EXPECT_EQ(Command(9).BX, 0);
+  for (int i = 0; i != 5; ++i) Dos(0x3000);
+  Dos(0x1900);
+  LetTicksPass();
+  EXPECT_EQ(File(), DefaultHeading + CharacterLine('a') + CharacterLine('b') + CharacterLine('c') +
+                        Notice("< call repeated 1 more time >") + VersionLine + VersionLine + VersionLine +
+                        Notice("< call repeated 3 more times >") + DriveLine + VersionLine + VersionLine + VersionLine +
+                        Notice("< call repeated 6 more times >") + DriveLine + VersionLine + VersionLine + VersionLine +
+                        VersionLine + VersionLine + DriveLine);
+  ExpectNoViolations();
+}
+
+// A tick every 5 million instructions: a burst of calls fills the buffer
+// before any flush can run. A flush takes two ticks: one asks for it, the
+// next runs it.
+class SlowTicks : public LoggerTest {
+ protected:
+  static Options Slow() {
+    Options options;
+    options.TimerPeriod = 5000000;
+    options.DefaultLimit = 200000000;
+    return options;
+  }
+  SlowTicks() : LoggerTest(Slow()) {}
+
+  // Calls made between two ticks.
+  void Burst(int calls, uint16_t ax) {
+    const uint64_t ticks = machine.TimerInterrupts();
+    for (int i = 0; i != calls; ++i) Dos(ax);
+    ASSERT_EQ(machine.TimerInterrupts(), ticks) << "a tick fell into the burst";
+  }
+};
+
+TEST_F(SlowTicks, LinesLostToAFullBufferAreCountedInTheNextLine) {
+  Install();
+  LetTicksPass(2);
+  ASSERT_EQ(File(), DefaultHeading);
+  Command(10, 0, 0);  // no folding: each call gives a line
+  // 48 bytes a line: 84 lines fill the buffer to 4033 (4033 + 82 > 4096),
+  // the other 16 are lost.
+  Burst(100, 0x3000);
+  EXPECT_EQ(NextFree(), 1 + 84 * 48);
+  LetTicksPass(2);
+  Burst(1, 0x1900);
+  LetTicksPass(2);
+  // Exactly one line lost: no "s".
+  Burst(85, 0x3000);
+  LetTicksPass(2);
+  Burst(1, 0x1900);
+  LetTicksPass(2);
+  std::string lines;
+  for (int i = 0; i != 84; ++i) lines += VersionLine;
+  EXPECT_EQ(File(), DefaultHeading + lines + Notice("< buffer was full - missed 16 lines >") + DriveLine + lines +
+                        Notice("< buffer was full - missed 1 line >") + DriveLine);
+  ExpectNoViolations();
+}
+
+// The title line of the heading for a choice of columns, and its borders
+// with a junction above and below every inner bar.
+std::string Heading(bool in, bool fn, bool time, bool date) {
+  std::string title;
+  if (in) title += "\xB3In#";
+  if (fn) title += std::string("\xB3") + "Fn#";
+  title += "\xB3Operation          \xB3Information sent -> returned";
+  title.resize(79 - (time ? 11 : 0) - (date ? 9 : 0), ' ');
+  if (time) title += "\xB3Time      ";
+  if (date) title += std::string("\xB3") + "Date    ";
+  title += "\xB3";
+  auto border = [&](char left, char right, char junction) {
+    std::string line(title.size(), '\xC4');
+    for (size_t i = 1; i + 1 < title.size(); ++i)
+      if (title[i] == '\xB3') line[i] = junction;
+    line.front() = left;
+    line.back() = right;
+    return line + "\r\n";
+  };
+  return border('\xDA', '\xBF', '\xC2') + title + "\r\n" + border('\xC0', '\xD9', '\xC1') + "\r\n";
+}
+
+TEST_F(Logging, EveryColumnChoiceGivesItsHeadingAndLineLayout) {
+  ASSERT_EQ(Heading(true, true, false, false), DefaultHeading);
+  Install();
+  machine.Dos().Rom().SetToday(Bios::Date{2004, 2, 9});
+  for (int choice = 0; choice != 16; ++choice) {
+    const bool in = choice & 1, fn = choice & 2, time = choice & 4, date = choice & 8;
+    SCOPED_TRACE(testing::Message() << "In# " << in << " Fn# " << fn << " time " << time << " date " << date);
+    Command(21, in);
+    Command(23, fn);
+    Command(2, time);
+    Command(6, date);
+    Command(11);  // a new heading for the new columns
+    LetTicksPass();
+    machine.Dos().Rom().SetTickCount(595408);  // 09:05:03.04
+    Dos(0x3000);
+    std::string line = std::string(in ? " $21" : "") + (fn ? " $30" : "") + " Get DOS Version     -> 5.0 (OEM #255)";
+    if (time || date) line.resize(time && date ? 58 : time ? 67 : 70, ' ');
+    if (time) line += " 09:05:03.04";
+    if (date) line += " 02/09/04";
+    LetTicksPass();
+    EXPECT_EQ(File(), Heading(in, fn, time, date) + line + "\r\n");
+  }
+  // One in full: all four columns, a 79-character line.
+  EXPECT_EQ(File().substr(File().size() - 81),
+            " $21 $30 Get DOS Version     -> 5.0 (OEM #255)             09:05:03.04 02/09/04\r\n");
+  ExpectNoViolations();
+}
+
+TEST_F(Logging, TimeAndDateComeFromTheDosClock) {
+  Install();
+  Command(2, 1);
+  Command(6, 1);
+  Command(21, 0);
+  Command(23, 0);
+  struct Moment {
+    uint32_t Ticks;
+    Bios::Date Date;
+    const char* Columns;
+  };
+  const Moment moments[] = {
+      {0, {1991, 7, 1}, "00:00:00.00 07/01/91"},
+      {1573007, {1999, 12, 31}, "23:59:58.09 12/31/99"},
+      {595408, {2000, 10, 10}, "09:05:03.04 10/10/00"},
+  };
+  std::string expected;
+  for (const Moment& m : moments) {
+    LetTicksPass();
+    machine.Dos().Rom().SetToday(m.Date);
+    machine.Dos().Rom().SetTickCount(m.Ticks);
+    Dos(0x1900);
+    expected += " Get Current Disk    -> Physical drive C:" + std::string(17, ' ') + " " + m.Columns + "\r\n";
+  }
+  LetTicksPass();
+  EXPECT_EQ(File().substr(File().size() - expected.size()), expected);
+  ExpectNoViolations();
+}
+
+TEST_F(Logging, LongLinesAreCutToTheirWidth) {
+  Install();
+  LetTicksPass();
+  Command(33, 1);
+  const std::string path = "C:\\" + std::string(85, 'X');
+  DosWithName(0x4100, path);  // fails: the line is 99 characters and more
+  Command(2, 1);
+  Command(6, 1);
+  machine.Dos().Rom().SetTickCount(595408);
+  DosWithName(0x4100, path);
+  LetTicksPass();
+  EXPECT_EQ(File(), DefaultHeading + " $21 $41 Delete F*le         " + path.substr(0, 70) + "\r\n" +
+                        " $21 $41 Delete F*le         " + path.substr(0, 29) + " 09:05:03.04 07/01/91\r\n");
+  ExpectNoViolations();
+}
+
+}  // namespace
+}  // namespace testbed
