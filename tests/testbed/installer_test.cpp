@@ -99,8 +99,6 @@ Key Letter(char c) {
 
 class Installer : public ::testing::Test {
  protected:
-  explicit Installer(const Options& options = {}) : machine(options) {}
-
   void Type(std::initializer_list<Key> keys) {
     for (Key k : keys) machine.TypeKey(k.Scan, k.Ascii);
   }
@@ -446,6 +444,43 @@ TEST_F(Installer, NameIsUpperCasedAndOneThatCannotBeCreatedIsReported) {
     EXPECT_EQ(fresh.ScreenText(), Banner + "Could not create " + c.Name + "\r\n" + FileUsage);
     EXPECT_EQ(AllVectors(fresh), vectors);
     EXPECT_TRUE(fresh.Unsupported().empty()) << fresh.Unsupported().front();
+  }
+}
+
+// A file that cannot be made anew: erasing fails, or lifting the read-only
+// attribute fails unreported and the file then cannot be opened or created.
+TEST_F(Installer, FileThatCannotBeMadeAnewIsReported) {
+  struct Case {
+    const char* What;
+    uint8_t Attributes;
+    uint16_t FailingAx;  // the DOS call the hook fails with "access denied"
+    std::string Output;
+  };
+  const Case cases[] = {
+      {"erase", AttrArchive, 0x3C00, ExistsQuestion("LOG.TXT") + "E\r\nCould not erase LOG.TXT\r\n" + FileUsage},
+      {"lift read-only", AttrReadOnly | AttrArchive, 0x4301,
+       ReadOnlyQuestion("LOG.TXT") + "Y\r\n\r\nCould not create LOG.TXT\r\n" + FileUsage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    Testbed fresh;
+    fresh.WriteFile("LOG.TXT", "old\r\n", c.Attributes);
+    fresh.HookInterrupt(0x21, [&](Registers& r) {
+      if ((r.AX & 0xFF00) != (c.FailingAx & 0xFF00) || ((c.FailingAx & 0xFF) != 0 && r.AL != (c.FailingAx & 0xFF)))
+        return HookAction::Chain;
+      r.AX = 0x0005;
+      r.Flags |= FlagCarry;
+      return HookAction::Return;
+    });
+    const std::vector<uint32_t> vectors = AllVectors(fresh);
+    fresh.TypeKey(Letter('y').Scan, 'y');
+    fresh.TypeKey(Letter('e').Scan, 'e');
+    const RunResult run = fresh.Run(VUZ_TSR_COM, "log.txt");
+    ASSERT_EQ(run.End, Ending::Exited) << run.FaultText << fresh.ScreenText();
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(fresh.ScreenText(), Banner + c.Output);
+    EXPECT_EQ(fresh.ReadFile("LOG.TXT").value_or(""), "old\r\n");
+    EXPECT_EQ(AllVectors(fresh), vectors);
   }
 }
 
