@@ -4,7 +4,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -28,7 +27,7 @@ class ResidentLogger : public ::testing::Test {
   // Installs the logger onto a new log file; every vector and the largest
   // free block as they were before are kept for the unload checks.
   void Install(const std::string& arguments = LogName) {
-    for (int n = 0; n != 256; ++n) vectorsBefore.push_back(machine.ReadDword(MakeFarPtr(0, static_cast<uint16_t>(n * 4))));
+    vectorsBefore = Vectors();
     freeBefore = LargestFreeBlock();
     RegisterFrame clock{};  // INT 1Ah: any interrupt that returns with IRET
     returnSp = machine.Interrupt(0x1A, clock).Regs.SP;
@@ -45,7 +44,6 @@ class ResidentLogger : public ::testing::Test {
   uint8_t Byte(const char* symbol, uint16_t plus = 0) const { return machine.ReadByte(At(symbol, plus)); }
   uint16_t Word(const char* symbol, uint16_t plus = 0) const { return machine.ReadWord(At(symbol, plus)); }
   uint8_t Setting(uint16_t field) const { return Byte("ResidentSettings", field); }
-  void SetSetting(uint16_t field, uint8_t value) { machine.WriteByte(At("ResidentSettings", field), value); }
   // SP after an interrupt that returned with IRET.
   uint16_t ReturnSp() const { return returnSp; }
   uint16_t NextFree() const { return Word("LogBuffer", 4096); }
