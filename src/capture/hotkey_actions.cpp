@@ -35,13 +35,14 @@ void AfterUnload() {
 
 // The popup runs in the DOS context, with INT 21h pointing at the manager's
 // gate and the interrupted program's vector among the foreground vectors.
-// The unload must find our DOS hook in place, and the tear-down must then
-// put back the vector from before the logger.
+// The unload check must see the program's vector in place of the gate, so
+// that a program that hooked INT 21h after us makes it fail; when it
+// succeeds, the tear-down puts back the vector from before the logger.
 void UnloadHotkey(uint32_t) {
   const FarPtr saved = GetForegroundVector(0x21);
   SetForegroundVector(0x21, PreviousDosVector());
   const FarPtr current = DosGetVector(0x21);
-  if (current.Segment == OwnSegment()) DosSetVector(0x21, VectorSlots[DosSlot].NewHandler);
+  if (current.Segment == OwnSegment() && !SameFarPtr(current, VectorSlots[DosSlot].NewHandler)) DosSetVector(0x21, saved);
   if (Unload()) {
     AfterUnload();
     if (ResidentSettings.SoundOn) UnloadMelody();

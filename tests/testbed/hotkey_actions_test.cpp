@@ -1,0 +1,264 @@
+// The three hotkeys of the resident VUZ-TSR.COM, typed as a person types
+// them (both Shift keys held, then L, C or U), with their signals on the
+// speaker timeline.
+#include <cstdio>
+
+#include "resident_logger.h"
+
+namespace testbed {
+namespace {
+
+// A tone of a signal, or a pause (Hz 0), as the signal is written down.
+struct Note {
+  uint16_t Hz;
+  uint16_t Ms;
+};
+
+std::vector<Note> Steps(int first, int last) {
+  std::vector<Note> notes;
+  for (int k = first;; k += first < last ? 1 : -1) {
+    notes.push_back({static_cast<uint16_t>(k * 200), 30});
+    if (k == last) break;
+  }
+  return notes;
+}
+
+std::vector<Note> ClearSweep() {
+  std::vector<Note> notes;
+  for (int pass = 0; pass != 2; ++pass) {
+    notes.push_back({100, 100});
+    for (int k = 10; k <= 20; ++k) notes.push_back({static_cast<uint16_t>(k * 100), 10});
+  }
+  return notes;
+}
+
+const std::vector<Note> Melody = {{400, 150}, {0, 50}, {400, 50}, {0, 50}, {550, 700}, {0, 50},
+                                  {400, 150}, {0, 50}, {550, 50}, {0, 50}, {700, 700}};
+
+class HotkeyActions : public ResidentLogger {
+ public:
+  // Writes that make the speaker sound: timer 2 programmed, or its gate and
+  // the speaker data both switched on. (Port 61h also carries the keyboard
+  // acknowledge of a swallowed hotkey.)
+  size_t Sounds() const {
+    size_t sounds = 0;
+    for (const SpeakerEvent& e : machine.SpeakerEvents())
+      if (e.Port == 0x42 || e.Port == 0x43 || (e.Port == 0x61 && (e.Value & 0x03) != 0)) ++sounds;
+    return sounds;
+  }
+
+  // The key reached the program's keyboard buffer.
+  bool KeyBuffered() {
+    RegisterFrame regs{};
+    regs.AX = 0x0100;
+    machine.Interrupt(0x16, regs);
+    return (regs.Flags & ZeroFlag) == 0;
+  }
+
+  // The tones since `from` are the signal: the divisors of its frequencies,
+  // durations in the proportions of its milliseconds, pauses where it has
+  // them and, when `silenced`, a silent speaker between tones; the speaker
+  // silent at the end. The delay is calibrated against the timer tick
+  // (55 ms), so a millisecond lasts about a 55th of the timer period.
+  void ExpectSignal(size_t from, const std::vector<Note>& signal, bool silenced) {
+    const std::vector<Tone> all = machine.Tones();
+    std::vector<Tone> tones(all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end());
+    std::vector<Note> sounds;
+    for (const Note& n : signal)
+      if (n.Hz != 0) sounds.push_back(n);
+    ASSERT_EQ(tones.size(), sounds.size());
+    double instructions = 0;
+    double ms = 0;
+    for (size_t i = 0; i != tones.size(); ++i) {
+      instructions += static_cast<double>(tones[i].End - tones[i].Start);
+      ms += sounds[i].Ms;
+    }
+    const double perMs = instructions / ms;
+    const double period = 20000;  // the testbed's default timer period
+    EXPECT_NEAR(perMs, period / 55, period / 55 * 0.15);
+    size_t tone = 0;
+    for (size_t i = 0; i != signal.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "note " << i << ": " << signal[i].Hz << " Hz " << signal[i].Ms << " ms");
+      if (signal[i].Hz == 0) {
+        const double gap = static_cast<double>(tones[tone].Start - tones[tone - 1].End);
+        EXPECT_NEAR(gap, signal[i].Ms * perMs, signal[i].Ms * perMs * 0.03 + perMs);
+        continue;
+      }
+      const Tone& t = tones[tone];
+      EXPECT_EQ(t.Divisor, static_cast<uint16_t>(1193180 / signal[i].Hz));
+      EXPECT_NEAR(static_cast<double>(t.End - t.Start), signal[i].Ms * perMs, signal[i].Ms * perMs * 0.03);
+      const bool paused = i != 0 && signal[i - 1].Hz == 0;
+      if (tone != 0 && !paused) {
+        if (silenced) {
+          EXPECT_GT(t.Start, tones[tone - 1].End);
+          EXPECT_LT(static_cast<double>(t.Start - tones[tone - 1].End), perMs);
+        } else {
+          EXPECT_EQ(t.Start, tones[tone - 1].End);  // straight on, no silence between
+        }
+      }
+      ++tone;
+    }
+    EXPECT_EQ(machine.Cpu().SpeakerRecorder().Port61() & 0x03, 0);
+  }
+};
+
+TEST_F(HotkeyActions, LSwitchesLoggingOffWithFallingTonesAndOnAgainWithRisingTones) {
+  Install();
+  Mark();
+  size_t from = machine.Tones().size();
+  Hotkey(ScanL);
+  EXPECT_EQ(Setting(VUZ_SETTING(LoggingOn)), 0);
+  ExpectSignal(from, Steps(12, 2), true);
+  EXPECT_FALSE(KeyBuffered());
+  LoggedCall();  // not logged
+  EXPECT_EQ(Added(), std::vector<std::string>{});
+
+  from = machine.Tones().size();
+  Hotkey(ScanL);
+  EXPECT_EQ(Setting(VUZ_SETTING(LoggingOn)), 1);
+  ExpectSignal(from, Steps(2, 12), true);
+  EXPECT_FALSE(KeyBuffered());
+  LoggedCall();
+  EXPECT_EQ(Added(), std::vector<std::string>{VersionLine});
+  EXPECT_EQ(Byte("DispatchEnabled"), 1);
+  ExpectNoViolations();
+}
+
+TEST_F(HotkeyActions, LWithSoundOffTogglesLoggingSilently) {
+  Install();
+  Command(29, 0);
+  Log();
+  const size_t events = Sounds();
+  Hotkey(ScanL);
+  EXPECT_EQ(Setting(VUZ_SETTING(LoggingOn)), 0);
+  Hotkey(ScanL);
+  EXPECT_EQ(Setting(VUZ_SETTING(LoggingOn)), 1);
+  EXPECT_EQ(Sounds(), events);
+  EXPECT_EQ(Setting(VUZ_SETTING(SoundOn)), 0);
+  EXPECT_FALSE(KeyBuffered());
+  ExpectNoViolations();
+}
+
+class WithAndWithoutSound : public HotkeyActions, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WithAndWithoutSound, CEmptiesTheLogFileAndStartsANewHeading) {
+  Install();
+  Command(29, GetParam() ? 1 : 0);
+  const std::string heading = Log();
+  LoggedCall();
+  ASSERT_EQ(Log(), heading + VersionLine + "\r\n");
+  const size_t from = machine.Tones().size();
+  const size_t events = Sounds();
+  Hotkey(ScanC, 1);
+  EXPECT_EQ(machine.ReadFile(LogName), "");  // the new heading is not written yet
+  EXPECT_EQ(Log(), heading);
+  if (GetParam()) {
+    ExpectSignal(from, ClearSweep(), false);
+  } else {
+    EXPECT_EQ(Sounds(), events);
+  }
+  EXPECT_FALSE(KeyBuffered());
+  LoggedCall();
+  EXPECT_EQ(Log(), heading + VersionLine + "\r\n");
+  ExpectNoViolations();
+}
+
+TEST_P(WithAndWithoutSound, URemovesTheCopyAndGivesEveryVectorAndTheMemoryBack) {
+  Install();
+  Command(29, GetParam() ? 1 : 0);
+  const std::string log = Log();
+  const size_t from = machine.Tones().size();
+  const size_t events = Sounds();
+  Hotkey(ScanU);
+  ExpectRemoved();
+  EXPECT_EQ(Setting(VUZ_SETTING(LoggingOn)), 0);
+  EXPECT_EQ(NextFree(), 1);
+  if (GetParam()) {
+    ExpectSignal(from, Melody, true);
+  } else {
+    EXPECT_EQ(Sounds(), events);
+  }
+  EXPECT_FALSE(KeyBuffered());
+  EXPECT_EQ(machine.CurrentPsp(), machine.ForegroundPsp());
+  LoggedCall();
+  EXPECT_EQ(Log(10), log);
+  ExpectNoViolations();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, WithAndWithoutSound, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "On" : "Off"; });
+
+TEST_F(HotkeyActions, CGivesNoSweepWhenTheLogFileCannotBeEmptied) {
+  Install();
+  const std::string heading = Log();
+  machine.WriteFile(LogName, heading, AttrReadOnly);
+  const size_t events = Sounds();
+  Hotkey(ScanC);
+  EXPECT_EQ(Sounds(), events);
+  EXPECT_EQ(machine.ReadFile(LogName), heading);
+  // The new heading went into the buffer all the same; the flush could not
+  // write its four lines, and says so once the file can be written again.
+  machine.WriteFile(LogName, heading, AttrArchive);
+  LoggedCall();
+  EXPECT_EQ(Log(), heading + "\r\n" + std::string(20, ' ') + "< log file write failed - missed 4 lines >\r\n\r\n" +
+                       VersionLine + "\r\n");
+  ExpectNoViolations();
+}
+
+TEST_F(HotkeyActions, UIsRefusedWhileAnotherProgramHookedDosOnTop) {
+  Install();
+  const FarPtr logger = machine.Vector(0x21);
+  machine.HookInterrupt(0x21, [](Registers&) { return HookAction::Chain; });
+  Mark();
+  const std::vector<uint32_t> vectors = Vectors();
+  const uint16_t free = LargestFreeBlock();
+  const size_t events = Sounds();
+  Hotkey(ScanU);
+  EXPECT_EQ(Vectors(), vectors);
+  EXPECT_EQ(LargestFreeBlock(), free);
+  EXPECT_EQ(Sounds(), events);
+  EXPECT_EQ(Setting(VUZ_SETTING(LoggingOn)), 1);
+  EXPECT_FALSE(IsNil(FindEntry()));
+  EXPECT_FALSE(KeyBuffered());
+  LoggedCall();
+  EXPECT_EQ(Added(), std::vector<std::string>{VersionLine});
+
+  // The other program gone, the next U goes through.
+  machine.SetVector(0x21, logger);
+  Hotkey(ScanU);
+  ExpectRemoved();
+  ExpectNoViolations();
+}
+
+// The deepest use of the hotkey stack, by the three hotkeys and by the
+// command entry, which runs on the same stack.
+TEST_F(HotkeyActions, HotkeyStackHoldsEveryHotkeyAndCommand) {
+  Install();
+  const std::optional<StackArea> stack = machine.PaintStack("HotkeyStack");
+  ASSERT_TRUE(stack.has_value());
+  ASSERT_EQ(stack->Size, 1712);
+  Log();
+  Hotkey(ScanL);
+  Hotkey(ScanL);
+  Command(2, 1);
+  Command(6, 1);
+  LoggedCall();
+  Log();
+  Hotkey(ScanC);
+  Log();
+  Command(11);
+  TextCommand(19, "", 0x3D);
+  TextCommand(8, "C:\\LOG.TXT");
+  Log();
+  Hotkey(ScanU);
+  ExpectRemoved();
+  const uint16_t used = machine.StackHighWater(*stack);
+  std::printf("HotkeyStack high-water mark: %u of %u bytes\n", used, stack->Size);
+  RecordProperty("HotkeyStackHighWater", used);
+  EXPECT_GT(used, 0);
+  EXPECT_LT(used, stack->Size);
+  ExpectNoViolations();
+}
+
+}  // namespace
+}  // namespace testbed

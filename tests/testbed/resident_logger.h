@@ -1,0 +1,195 @@
+// A resident VUZ-TSR.COM on the testbed, driven as its users drive it: the
+// configuration program through the module chain and the command entry, a
+// person through the hotkeys, other programs through the interrupts.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "capture/resident_settings.h"
+#include "testbed/testbed.h"
+
+namespace testbed {
+
+// The settings fields, by their place in the resident record.
+#define VUZ_SETTING(field) static_cast<uint16_t>(__builtin_offsetof(ResidentSettingsRecord, field))
+
+constexpr uint8_t ScanL = 0x26;
+constexpr uint8_t ScanC = 0x2E;
+constexpr uint8_t ScanU = 0x16;
+constexpr char LogName[] = "C:\\LOG.TXT";
+
+class ResidentLogger : public ::testing::Test {
+ public:
+  explicit ResidentLogger(const Options& options = {}) : machine(options) {}
+
+  // Installs the logger onto a new log file; every vector and the largest
+  // free block as they were before are kept for the unload checks.
+  void Install(const std::string& arguments = LogName) {
+    vectorsBefore = Vectors();
+    freeBefore = LargestFreeBlock();
+    RegisterFrame clock{};  // INT 1Ah: any interrupt that returns with IRET
+    returnSp = machine.Interrupt(0x1A, clock).Regs.SP;
+    RunResult run = machine.Run(VUZ_TSR_COM, arguments);
+    ASSERT_EQ(run.End, Ending::Resident) << run.FaultText << machine.ScreenText();
+    tsr = machine.LastProgram();
+  }
+
+  FarPtr At(const char* symbol, uint16_t plus = 0) const {
+    std::optional<FarPtr> at = tsr.Symbol(symbol);
+    EXPECT_TRUE(at.has_value()) << symbol;
+    return at ? FarAdvance(*at, plus) : FarPtr{0, 0};
+  }
+  uint8_t Byte(const char* symbol, uint16_t plus = 0) const { return machine.ReadByte(At(symbol, plus)); }
+  uint16_t Word(const char* symbol, uint16_t plus = 0) const { return machine.ReadWord(At(symbol, plus)); }
+  uint8_t Setting(uint16_t field) const { return Byte("ResidentSettings", field); }
+  // SP after an interrupt that returned with IRET.
+  uint16_t ReturnSp() const { return returnSp; }
+  uint16_t NextFree() const { return Word("LogBuffer", 4096); }
+
+  // The command entry, found as the configuration program finds it: the
+  // chain head from INT 16h AX = F0F0h, then along Next to the name "VUZ".
+  FarPtr FindEntry() {
+    RegisterFrame query{};
+    query.AX = 0xF0F0;
+    machine.Interrupt(0x16, query);
+    if (query.AX != 0x0F0F) return FarPtr{0, 0};
+    for (FarPtr record = MakeFarPtr(query.ES, query.DI); !IsNil(record);
+         record = machine.Cpu().ReadFarPtr(record.Segment, static_cast<uint16_t>(record.Offset + 10))) {
+      const FarPtr name = machine.Cpu().ReadFarPtr(record.Segment, record.Offset);
+      if (machine.ReadBlock(name, 4) == std::string("\x03VUZ", 4))
+        return machine.Cpu().ReadFarPtr(record.Segment, static_cast<uint16_t>(record.Offset + 6));
+    }
+    return FarPtr{0, 0};
+  }
+
+  // Calls the entry with the flags pushed and a far call (through a spare
+  // vector); regs as sent, with the results afterwards.
+  RunResult Call(RegisterFrame& regs) {
+    const FarPtr entry = FindEntry();
+    EXPECT_FALSE(IsNil(entry)) << "no module VUZ in the chain";
+    const FarPtr spare = machine.Vector(0x60);
+    machine.SetVector(0x60, entry);
+    RunResult run = machine.Interrupt(0x60, regs);
+    EXPECT_EQ(run.End, Ending::Returned) << run.FaultText;
+    machine.SetVector(0x60, spare);
+    return run;
+  }
+  // A command with canaries in every register it does not take.
+  RegisterFrame Sent(uint8_t ah, uint8_t al = 0, uint16_t bx = 0xB0B0) const {
+    RegisterFrame regs{};
+    regs.AH = ah;
+    regs.AL = al;
+    regs.BX = bx;
+    regs.CX = 0xC1C1;
+    regs.DX = 0xD2D2;
+    regs.SI = 0x5151;
+    regs.DI = 0xD1D1;
+    regs.BP = 0xBBBB;
+    regs.DS = 0x7000;
+    regs.ES = 0x7100;
+    regs.Flags = CarryFlag | ZeroFlag;
+    return regs;
+  }
+  RegisterFrame Command(uint8_t ah, uint8_t al = 0, uint16_t bx = 0xB0B0) {
+    RegisterFrame regs = Sent(ah, al, bx);
+    Call(regs);
+    return regs;
+  }
+  // A command with a counted text buffer at DS:DX (the test's scratch
+  // memory, with canary bytes after it).
+  RegisterFrame TextSent(uint8_t ah, uint8_t al = 0) const {
+    RegisterFrame regs = Sent(ah, al);
+    regs.DS = machine.Scratch().Segment;
+    regs.DX = machine.Scratch().Offset;
+    return regs;
+  }
+  RegisterFrame TextCommand(uint8_t ah, const std::string& text, uint8_t al = 0) {
+    const FarPtr buffer = machine.Scratch();
+    machine.WriteBlock(buffer, std::string(300, '\xEE'));
+    machine.WriteBlock(buffer, std::string(1, static_cast<char>(text.size())) + text);
+    RegisterFrame regs = TextSent(ah, al);
+    Call(regs);
+    return regs;
+  }
+  std::string ScratchText() const {
+    const FarPtr buffer = machine.Scratch();
+    return machine.ReadBlock(FarAdvance(buffer, 1), machine.ReadByte(buffer));
+  }
+
+  // Both Shift keys held, the letter typed; then time for the popup.
+  void Hotkey(uint8_t scan, unsigned ticks = 3) {
+    machine.PressKey(ScanLeftShift);
+    machine.PressKey(ScanRightShift);
+    machine.TypeKey(scan, 0);
+    machine.ReleaseKey(ScanRightShift);
+    machine.ReleaseKey(ScanLeftShift);
+    machine.Idle(ticks);
+  }
+
+  RegisterFrame Dos(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, FarPtr dsdx = FarPtr{0, 0}) {
+    RegisterFrame regs{};
+    regs.AX = ax;
+    regs.BX = bx;
+    regs.CX = cx;
+    regs.DS = dsdx.Segment;
+    regs.DX = dsdx.Offset;
+    machine.Interrupt(0x21, regs);
+    return regs;
+  }
+  // A DOS call that the logger logs, and its line.
+  void LoggedCall() { Dos(0x3000); }
+  static constexpr char VersionLine[] = " $21 $30 Get DOS Version     -> 5.0 (OEM #255)";
+
+  // The log file after the pending lines had time to reach it.
+  std::string Log(unsigned ticks = 3) {
+    machine.Idle(ticks);
+    return machine.ReadFile(LogName).value_or("<no file>");
+  }
+  // The lines the log file gained since the last mark.
+  void Mark() { marked = Log().size(); }
+  std::vector<std::string> Added(unsigned ticks = 3) {
+    const std::string log = Log(ticks);
+    std::vector<std::string> lines;
+    for (size_t at = marked; at < log.size();) {
+      size_t end = log.find("\r\n", at);
+      if (end == std::string::npos) end = log.size();
+      lines.push_back(log.substr(at, end - at));
+      at = end + 2;
+    }
+    marked = log.size();
+    return lines;
+  }
+
+  std::vector<uint32_t> Vectors() const {
+    std::vector<uint32_t> vectors;
+    for (int n = 0; n != 256; ++n) vectors.push_back(machine.ReadDword(MakeFarPtr(0, static_cast<uint16_t>(n * 4))));
+    return vectors;
+  }
+  uint16_t LargestFreeBlock() {
+    RegisterFrame regs{};
+    regs.AX = 0x4800;
+    regs.BX = 0xFFFF;
+    machine.Interrupt(0x21, regs);
+    return regs.BX;
+  }
+  // The logger is gone: every vector and the memory are as before it.
+  void ExpectRemoved() {
+    EXPECT_EQ(Vectors(), vectorsBefore);
+    EXPECT_EQ(LargestFreeBlock(), freeBefore);
+    EXPECT_TRUE(IsNil(FindEntry()));
+  }
+  void ExpectNoViolations() const {
+    EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front();
+  }
+
+  Testbed machine;
+  Program tsr;
+  std::vector<uint32_t> vectorsBefore;
+  uint16_t freeBefore = 0;
+  size_t marked = 0;
+  uint16_t returnSp = 0;
+};
+
+}  // namespace testbed
