@@ -225,9 +225,7 @@ void Processes::Terminate(uint8_t code, EndType type, uint16_t keepParagraphs) {
     dos_.DropCalls(0);
     m.DropContinuations(0);
     end_ = ProgramEnd{true, psp, code, type, kept};
-    // The DOS's own INT 22h ends the run (see DosKernel); another address runs first.
-    if (SameFarPtr(terminateAddress, dos_.RunEndAddress())) return m.Stop(StopReason::ProgramEnded);
-    return m.Jump(terminateAddress.Segment, terminateAddress.Offset);
+    return EndRunAt(terminateAddress);
   }
   Exec exec = running_.back();
   running_.pop_back();
@@ -237,7 +235,7 @@ void Processes::Terminate(uint8_t code, EndType type, uint16_t keepParagraphs) {
   m.DropContinuations(exec.ContinuationDepth);
   if (exec.FromTest) {
     end_ = ProgramEnd{true, psp, code, type, kept};
-    return m.Stop(StopReason::ProgramEnded);
+    return EndRunAt(terminateAddress);
   }
   // The parent's EXEC returns through the terminate address: its own return
   // address, unless something was put in its place.
@@ -245,6 +243,14 @@ void Processes::Terminate(uint8_t code, EndType type, uint16_t keepParagraphs) {
   m.WriteFarPtr(parent.SS, parent.SP, terminateAddress);
   m.SetRegs(parent);
   dos_.Succeed(parent);
+}
+
+// The run of a program the test started ends at the DOS's own INT 22h (see
+// DosKernel); another terminate address runs first and goes on to it.
+void Processes::EndRunAt(FarPtr terminateAddress) {
+  Machine& m = dos_.M();
+  if (SameFarPtr(terminateAddress, dos_.RunEndAddress())) return m.Stop(StopReason::ProgramEnded);
+  m.Jump(terminateAddress.Segment, terminateAddress.Offset);
 }
 
 void Processes::ReturnCode(Registers r) {

@@ -53,6 +53,7 @@ class Processes {
     size_t ContinuationDepth = 0;
     bool FromTest = false;
   };
+  void EndRunAt(FarPtr terminateAddress);
   uint16_t Load(const std::string& dosPath, const std::string& tail, uint16_t environment, uint16_t& psp);
   uint16_t CopyEnvironment(uint16_t from, const std::string& programPath, uint16_t owner, uint16_t& error);
   void BuildPsp(uint16_t psp, uint16_t top, uint16_t environment, const std::string& tail);

@@ -43,3 +43,24 @@ DosCallHook:
         sti
         ljmp    *%cs:SLOT_OLD(DosSlot)
         .size DosCallHook, . - DosCallHook
+
+# DOS ended the program of the call being logged: that call never comes
+# back, so the logger is free again. DOS took this address from the PSP into
+# INT 22h; the program's own terminate address goes back there, and on.
+        .section .text.AbandonedCall, "ax"
+        .globl AbandonedCall
+        .type AbandonedCall, @function
+AbandonedCall:
+        movb    $0, %cs:GuardFlags + GUARD_INSIDE_LOGGER
+        pushw   %ds
+        pushw   %ax
+        xorw    %ax, %ax
+        movw    %ax, %ds
+        movw    %cs:AbandonedCallReturn, %ax
+        movw    %ax, 0x22 * 4
+        movw    %cs:AbandonedCallReturn + 2, %ax
+        movw    %ax, 0x22 * 4 + 2
+        popw    %ax
+        popw    %ds
+        ljmp    *%cs:AbandonedCallReturn
+        .size AbandonedCall, . - AbandonedCall

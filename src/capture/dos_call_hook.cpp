@@ -3,16 +3,38 @@
 #include "capture/dos_call_hook.h"
 
 #include "decode/log_dos_call.h"
+#include "platform/dos_services.h"
 #include "platform/interrupt_entry.h"
 #include "resident/guard_flags.h"
 #include "resident/vector_slots.h"
 
 ResidentStack char LoggerStack[LoggerStackSize];
 
+extern "C" {
+// Where DOS goes when it ends the program of a call being logged, and where
+// it would have gone (the program's own terminate address).
+void AbandonedCall();
+constinit FarPtr AbandonedCallReturn = {0, 0};
+}
+
 namespace {
 
+constexpr uint16_t PspTerminateAddress = 0x000A;
+
+// A call can end its program instead of coming back (Ctrl-C, or the answer
+// "abort" to a critical error): DOS then goes on at the program's terminate
+// address, here AbandonedCall for as long as the call runs, which frees the
+// logger again. Functions that copy the PSP (26h, 55h) would copy that too.
 InterruptResult LogCall(RegisterFrame& frame) {
+  if (frame.AH == 0x26 || frame.AH == 0x55) {
+    LogDosCall(frame);
+    return InterruptResult::Return;
+  }
+  const FarPtr terminate = MakeFarPtr(DosGetPsp(), PspTerminateAddress);
+  AbandonedCallReturn = PeekFarPtr(terminate);
+  PokeFarPtr(terminate, OwnHandler(AbandonedCall));
   LogDosCall(frame);
+  PokeFarPtr(terminate, AbandonedCallReturn);
   return InterruptResult::Return;
 }
 

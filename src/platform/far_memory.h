@@ -39,16 +39,37 @@ void PokeByte(FarPtr p, uint8_t value);
 
 #endif
 
-// Words are read byte by byte: a word at offset FFFFh wraps to offset 0
-// instead of faulting at the segment limit.
-inline uint16_t PeekWord(FarPtr p) {
+// A word at offset FFFFh wraps to offset 0 of the same segment, as byte
+// reads give it; a word access there would fault at the segment limit.
+inline uint16_t PeekWordBytes(FarPtr p) {
   return static_cast<uint16_t>(PeekByte(p) | (PeekByte(FarAdvance(p, 1)) << 8));
 }
 
-inline void PokeWord(FarPtr p, uint16_t value) {
+inline void PokeWordBytes(FarPtr p, uint16_t value) {
   PokeByte(p, static_cast<uint8_t>(value));
   PokeByte(FarAdvance(p, 1), static_cast<uint8_t>(value >> 8));
 }
+
+#ifdef VUZ_TARGET_DOS
+
+inline uint16_t PeekWord(FarPtr p) {
+  if (p.Offset == 0xFFFF) return PeekWordBytes(p);
+  uint16_t value;
+  asm volatile("movw %1, %%fs\n\tmovw %%fs:(%%bx), %0" : "=r"(value) : "r"(p.Segment), "b"(p.Offset));
+  return value;
+}
+
+inline void PokeWord(FarPtr p, uint16_t value) {
+  if (p.Offset == 0xFFFF) return PokeWordBytes(p, value);
+  asm volatile("movw %0, %%fs\n\tmovw %2, %%fs:(%%bx)" ::"r"(p.Segment), "b"(p.Offset), "r"(value) : "memory");
+}
+
+#else
+
+inline uint16_t PeekWord(FarPtr p) { return PeekWordBytes(p); }
+inline void PokeWord(FarPtr p, uint16_t value) { PokeWordBytes(p, value); }
+
+#endif
 
 inline uint32_t PeekDword(FarPtr p) {
   return PeekWord(p) | (static_cast<uint32_t>(PeekWord(FarAdvance(p, 2))) << 16);

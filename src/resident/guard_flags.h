@@ -4,6 +4,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "resident/layout.h"
+
 struct GuardFlagsRecord {
   uint8_t BufferBusy;      // the log buffer or the log file is being written
   uint8_t InsideLogger;    // a call is being logged
@@ -12,5 +14,7 @@ struct GuardFlagsRecord {
 };
 
 static_assert(sizeof(GuardFlagsRecord) == 4);
+static_assert(__builtin_offsetof(GuardFlagsRecord, BufferBusy) == GUARD_BUFFER_BUSY);
+static_assert(__builtin_offsetof(GuardFlagsRecord, InsideLogger) == GUARD_INSIDE_LOGGER);
 
 extern "C" GuardFlagsRecord GuardFlags;

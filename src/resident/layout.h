@@ -43,3 +43,7 @@
 #define IDLE_SLOT 11
 
 #define MAX_HOTKEY_SCAN 0x58
+
+/* GuardFlagsRecord */
+#define GUARD_BUFFER_BUSY 0
+#define GUARD_INSIDE_LOGGER 1

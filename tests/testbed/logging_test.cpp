@@ -272,6 +272,26 @@ TEST_F(Logging, TimeAndDateComeFromTheDosClock) {
   ExpectNoViolations();
 }
 
+// KEYCODE.COM waits for a key with 08h, which is logged; Ctrl-C ends it
+// there, so that call never comes back to the logger. Logging goes on all
+// the same, and the program's terminate address is as DOS keeps it.
+TEST_F(Logging, ProgramEndedByCtrlCInTheMiddleOfALoggedCallLeavesLoggingOn) {
+  Install();
+  machine.Idle(40);
+  const FarPtr terminate = machine.Vector(0x22);
+  machine.PressKey(ScanCtrl);
+  machine.TypeKey(0x2E, 0x03);
+  machine.ReleaseKey(ScanCtrl);
+  RunResult run = machine.Run(KEYCODE_COM);
+  ASSERT_EQ(run.End, Ending::Exited) << run.FaultText;
+  EXPECT_EQ(run.Type, EndType::ControlC);
+  EXPECT_TRUE(SameFarPtr(machine.Vector(0x22), terminate));
+  Dos(0x3000);
+  machine.Idle(40);
+  EXPECT_EQ(machine.ReadFile("C:\\LOG.TXT"), DefaultHeading + VersionLine);
+  EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front();
+}
+
 TEST_F(Logging, LongLinesAreCutToTheirWidth) {
   Install();
   LetTicksPass();
