@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint8_t LabelWidth = 20;
+constexpr uint8_t LabelWidth = 21;
 constexpr uint8_t ScreenWidth = 79;  // the 80th column would wrap the line
 constexpr char RangeIndent[] = "   ";  // and the blank before each range
 
@@ -131,7 +131,7 @@ void FunctionRows() {
   Line line;
   StartRow(line, "Functions");
   FormatDecimal(line, static_cast<int32_t>(count));
-  AppendText(line, " selected, in hex:");
+  AppendText(line, count != 0 ? " selected, in hex:" : " selected");
   Show(line);
   RangeLines ranges;
   for (unsigned n = 0; n <= 0xFF; ++n) {

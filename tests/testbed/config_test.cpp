@@ -42,15 +42,15 @@ constexpr uint16_t Selected = 2;
 const char* const DefaultScreen =
     "VUZ-TSR settings\r\n"
     "\r\n"
-    "  Logging           ON  (LeftShift-RightShift-L switches it)\r\n"
-    "  Log file          FILE C:\\T.LOG\r\n"
-    "  Columns           TIME OFF  DATE OFF  INTNUM ON  FNNUM ON\r\n"
-    "  Repeat limit      REPEAT 3  (alike lines kept before folding)\r\n"
-    "  Monitors          INT11 ON  INT12 ON  INT25 ON  INT26 ON\r\n"
-    "  Sound             SOUND ON\r\n"
-    "  Handle read/write READWRITE OFF\r\n"
-    "  Failed calls      FAILED OFF\r\n"
-    "  Functions         134 selected, in hex:\r\n"
+    "  Logging            ON  (LeftShift-RightShift-L switches it)\r\n"
+    "  Log file           FILE C:\\T.LOG\r\n"
+    "  Columns            TIME OFF  DATE OFF  INTNUM ON  FNNUM ON\r\n"
+    "  Repeat limit       REPEAT 3  (alike lines kept before folding)\r\n"
+    "  Monitors           INT11 ON  INT12 ON  INT25 ON  INT26 ON\r\n"
+    "  Sound              SOUND ON\r\n"
+    "  Handle read/write  READWRITE OFF\r\n"
+    "  Failed calls       FAILED OFF\r\n"
+    "  Functions          134 selected, in hex:\r\n"
     "    01-17 19 1B-1C 1F 21-30 32-33 35-36 38-43 45-47 4D-4F 56-57 59-5F 65 68 6C\r\n"
     "    B6 B8 BB-D7 DA-F3\r\n";
 
@@ -169,7 +169,7 @@ TEST_F(Vuz, ScreenOfTheMostScatteredSelectionFitsAndListsEveryFunction) {
   const std::vector<std::string> lines = Lines(screen);
   EXPECT_LE(lines.size(), 25u);
   for (const std::string& line : lines) EXPECT_LT(line.size(), 80u) << line;
-  EXPECT_NE(screen.find("  Functions         171 selected, in hex:\r\n    00-01 03-04 06-07 "), std::string::npos) << screen;
+  EXPECT_NE(screen.find("  Functions          171 selected, in hex:\r\n    00-01 03-04 06-07 "), std::string::npos) << screen;
   EXPECT_EQ(ListedFunctions(screen), Functions(Selected));
 }
 
@@ -195,12 +195,12 @@ TEST_F(Vuz, KeywordsInEitherCaseAndAsSwitchesChangeSeveralSettingsAtOnce) {
   EXPECT_EQ(SettingWord(RepeatLimit), 5);
   EXPECT_EQ(Setting(LoggingOn), 1);
   // The screen that follows shows them as they are now.
-  EXPECT_NE(screen.find("  Columns           TIME ON  DATE ON  INTNUM OFF  FNNUM OFF\r\n"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("  Repeat limit      REPEAT 5  "), std::string::npos);
-  EXPECT_NE(screen.find("  Monitors          INT11 OFF  INT12 OFF  INT25 OFF  INT26 OFF\r\n"), std::string::npos);
-  EXPECT_NE(screen.find("  Sound             SOUND OFF\r\n"), std::string::npos);
-  EXPECT_NE(screen.find("  Handle read/write READWRITE ON\r\n"), std::string::npos);
-  EXPECT_NE(screen.find("  Failed calls      FAILED ON\r\n"), std::string::npos);
+  EXPECT_NE(screen.find("  Columns            TIME ON  DATE ON  INTNUM OFF  FNNUM OFF\r\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("  Repeat limit       REPEAT 5  "), std::string::npos);
+  EXPECT_NE(screen.find("  Monitors           INT11 OFF  INT12 OFF  INT25 OFF  INT26 OFF\r\n"), std::string::npos);
+  EXPECT_NE(screen.find("  Sound              SOUND OFF\r\n"), std::string::npos);
+  EXPECT_NE(screen.find("  Handle read/write  READWRITE ON\r\n"), std::string::npos);
+  EXPECT_NE(screen.find("  Failed calls       FAILED ON\r\n"), std::string::npos);
 
   // And back, each in a run of its own.
   for (const Case& c : cases) {
@@ -228,7 +228,7 @@ TEST_F(Vuz, SelectsOnlyFunctionsTheLoggerCanLog) {
 
   EXPECT_EQ(Run("-ALL"), Done);
   EXPECT_TRUE(Functions(Selected).empty());
-  EXPECT_NE(screen.find("  Functions         0 selected, in hex:\r\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("  Functions          0 selected\r\n"), std::string::npos) << screen;
   EXPECT_EQ(Run("+all"), Done);
   EXPECT_EQ(Functions(Selected), loggable);
   EXPECT_EQ(Run("-ALL +60-64 +30-32"), Done);  // a range takes its loggable functions: not 31h
@@ -264,7 +264,7 @@ TEST_F(Vuz, LogFileNameIsCompletedUpperCasedAndCheckedWithoutEmptyingAFile) {
   EXPECT_EQ(Run("FILE c:\\logs\\old.log"), Done) << screen;
   EXPECT_EQ(LogFileName(), "C:\\LOGS\\OLD.LOG");
   EXPECT_TRUE(Log("C:\\LOGS\\OLD.LOG").starts_with("old lines\r\n"));
-  EXPECT_NE(screen.find("  Log file          FILE C:\\LOGS\\OLD.LOG\r\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("  Log file           FILE C:\\LOGS\\OLD.LOG\r\n"), std::string::npos) << screen;
   Dos(0x3C00, "C:\\NEXT.DAT");
   machine.Idle(3);
   const std::string appended = Log("C:\\LOGS\\OLD.LOG");
