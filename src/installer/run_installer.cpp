@@ -70,7 +70,7 @@ bool IsText(const CountedText& text, const char* string) {
 // unload check fail: they go first.
 [[noreturn]] void UnloadResidentCopy(FarPtr record) {
   RestoreAllVectors();
-  RegisterFrame regs = ServiceFrame(0x0C00);  // command 12: unload
+  RegisterFrame regs = ServiceFrame(static_cast<uint16_t>(Command::Unload << 8));
   EmulateInterrupt(regs, PeekFarPtr(FarAdvance(record, __builtin_offsetof(ModuleRecord, Entry))));
   WriteLine(regs.AL != 0 ? "VUZ unloaded" : "Unable to unload VUZ");
   Finish(0);
