@@ -49,12 +49,21 @@ void LoggingRow() {
   Show(line);
 }
 
+// A name too long for the row goes on a line of its own.
 void LogFileRow() {
+  FixedText<Command::TextBufferSize - 1> name;
+  ReadEntryText(Command::ReadLogFileName, 0, name);
   Line line;
   StartRow(line, "Log file");
-  AppendText(line, "FILE ");
-  ReadEntryText(Command::ReadLogFileName, 0, line);
-  Show(line);
+  AppendText(line, "FILE");
+  if (line.Room() > name.Length) {
+    AppendChar(line, ' ');
+    AppendText(line, name);
+    Show(line);
+  } else {
+    Show(line);
+    Show(name);
+  }
 }
 
 void ColumnsRow() {

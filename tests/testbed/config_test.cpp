@@ -281,6 +281,17 @@ TEST_F(Vuz, LogFileNameIsCompletedUpperCasedAndCheckedWithoutEmptyingAFile) {
   EXPECT_EQ(LogFileName(), "C:\\LOGS\\SUB.LOG");
   Dos(0x3B00, "\\");
 
+  // A name too long for its row has a line of its own, whole.
+  std::string deep = "C:";
+  for (const char* directory : {"AAAAAAAA", "BBBBBBBB", "CCCCCCCC", "DDDDDDDD", "EEEEEEEE", "FFFFFFFF"})
+    Dos(0x3900, deep += std::string("\\") + directory);
+  deep += "\\LONGNAME.LOG";
+  ASSERT_EQ(deep.size(), 69u);
+  EXPECT_EQ(Run("FILE " + deep), Done) << screen;
+  EXPECT_EQ(LogFileName(), deep);
+  EXPECT_NE(screen.find("  Log file           FILE\r\n" + deep + "\r\n  Columns"), std::string::npos) << screen;
+  EXPECT_EQ(Run("FILE C:\\LOGS\\SUB.LOG"), Done) << screen;
+
   machine.WriteFile("C:\\LOCKED.LOG", "kept", AttrReadOnly);
   struct Case {
     const char* Arguments;
