@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint8_t TextLimit = 79;
+constexpr uint8_t TextLimit = Command::TextBufferSize - 1;
 
 // The caller's counted text buffer at DS:DX.
 FarPtr CallerText(const RegisterFrame& frame) { return MakeFarPtr(frame.DS, frame.DX); }
@@ -34,40 +34,43 @@ void SetLogFileName(const RegisterFrame& frame) {
   for (uint8_t i = 0; i != length && i != TextLimit; ++i) AppendChar(LogFileName, static_cast<char>(PeekByte(FarAdvance(text, static_cast<uint16_t>(i + 1)))));
 }
 
-// The monitor switch a selector of commands 26 and 27 names, or none.
+// The monitor switch a selector of ReadMonitor and SetMonitor names, or none.
 Boolean* MonitorSwitch(uint8_t selector) {
   ResidentSettingsRecord& s = ResidentSettings;
   switch (selector) {
-    case 11:
+    case MonitorSelector::Int11:
       return &s.Int11Logging;
-    case 12:
+    case MonitorSelector::Int12:
       return &s.Int12Logging;
-    case 25:
+    case MonitorSelector::Int25:
       return &s.Int25Logging;
-    case 26:
+    case MonitorSelector::Int26:
       return &s.Int26Logging;
     default:
       return nullptr;
   }
 }
 
-// The byte setting a plain read or set command works on, by command pair:
-// the read command, the set command.
+// The byte setting a plain read or set command works on: the read command,
+// the set command (none for a setting only read here).
 struct ByteCommand {
   uint8_t Read;
   uint8_t Set;
   Boolean ResidentSettingsRecord::*Setting;
 };
 
+constexpr uint8_t NoCommand = 0;
+
 constexpr ByteCommand ByteCommands[] = {
-    {1, 2, &ResidentSettingsRecord::ShowTime},
-    {5, 6, &ResidentSettingsRecord::ShowDate},
-    {20, 21, &ResidentSettingsRecord::ShowInterruptNumber},
-    {22, 23, &ResidentSettingsRecord::ShowFunctionNumber},
-    {24, 25, &ResidentSettingsRecord::ShowFunctionNumber},
-    {28, 29, &ResidentSettingsRecord::SoundOn},
-    {30, 31, &ResidentSettingsRecord::ReadWriteLogging},
-    {32, 33, &ResidentSettingsRecord::FailedCallLogging},
+    {Command::ReadShowTime, Command::SetShowTime, &ResidentSettingsRecord::ShowTime},
+    {Command::ReadShowDate, Command::SetShowDate, &ResidentSettingsRecord::ShowDate},
+    {Command::ReadShowInterruptNumber, Command::SetShowInterruptNumber, &ResidentSettingsRecord::ShowInterruptNumber},
+    {Command::ReadShowFunctionNumber, Command::SetShowFunctionNumber, &ResidentSettingsRecord::ShowFunctionNumber},
+    {Command::ReadShowFunctionNumberAgain, Command::SetShowFunctionNumberAgain, &ResidentSettingsRecord::ShowFunctionNumber},
+    {Command::ReadSoundOn, Command::SetSoundOn, &ResidentSettingsRecord::SoundOn},
+    {Command::ReadReadWriteLogging, Command::SetReadWriteLogging, &ResidentSettingsRecord::ReadWriteLogging},
+    {Command::ReadFailedCallLogging, Command::SetFailedCallLogging, &ResidentSettingsRecord::FailedCallLogging},
+    {Command::ReadLoggingOn, NoCommand, &ResidentSettingsRecord::LoggingOn},
 };
 
 bool ByteSetting(RegisterFrame& frame) {
@@ -76,7 +79,7 @@ bool ByteSetting(RegisterFrame& frame) {
       frame.AL = ResidentSettings.*c.Setting;
       return true;
     }
-    if (frame.AH == c.Set) {
+    if (c.Set != NoCommand && frame.AH == c.Set) {
       ResidentSettings.*c.Setting = frame.AL;
       return true;
     }
@@ -105,49 +108,49 @@ bool UnloadCopy() {
 void Carry(RegisterFrame& frame) {
   FunctionOption& option = FunctionOptions[frame.AL];
   switch (frame.AH) {
-    case 7:
+    case Command::ReadLogFileName:
       ReadText(frame, LogFileName);
       break;
-    case 8:
+    case Command::SetLogFileName:
       SetLogFileName(frame);
       break;
-    case 9:
+    case Command::ReadRepeatLimit:
       frame.BX = ResidentSettings.RepeatLimit;
       break;
-    case 10:
+    case Command::SetRepeatLimit:
       ResidentSettings.RepeatLimit = frame.BX;
       break;
-    case 11:
+    case Command::ClearLog:
       ClearLogQuietly();
       break;
-    case 13:
+    case Command::Answer:
       frame.AL = 0;
       break;
-    case 14:
+    case Command::SelectFunction:
       option.Selected = 1;
       break;
-    case 15:
+    case Command::DeselectFunction:
       option.Selected = 0;
       break;
-    case 16:
+    case Command::ReadLoggable:
       frame.AL = option.Loggable;
       break;
-    case 17:
+    case Command::ReadSelected:
       frame.AL = option.Selected;
       break;
-    case 18:
+    case Command::ReadDefaultSelected:
       frame.AL = option.DefaultSelected;
       break;
-    case 19: {
+    case Command::ReadFunctionName: {
       FixedText<TextLimit> name;
       FunctionName(name, frame.AL, NoSubfunction);
       ReadText(frame, name);
       break;
     }
-    case 26:
+    case Command::ReadMonitor:
       if (Boolean* s = MonitorSwitch(frame.AL)) frame.AL = *s;
       break;
-    case 27:
+    case Command::SetMonitor:
       if (Boolean* s = MonitorSwitch(frame.AL)) *s = frame.BL;
       break;
     default:
@@ -158,7 +161,7 @@ void Carry(RegisterFrame& frame) {
 InterruptResult RunCommand(RegisterFrame& frame) {
   DisablePopups();  // before interrupts come on: no popup starts meanwhile
   EnableInterrupts();
-  if (frame.AH == 12) {
+  if (frame.AH == Command::Unload) {
     frame.AL = UnloadCopy() ? 1 : 0;
     if (frame.AL) return InterruptResult::Return;  // popups stay off for good
   } else {
@@ -173,7 +176,6 @@ constinit uint8_t UnsharedBusy = 0;
 }  // namespace
 
 extern "C" {
-constexpr uint8_t ModuleName[4] = {3, 'V', 'U', 'Z'};
 constinit InterruptEntryPoint CommandEntryPoint{&RunCommand, HotkeyStack + HotkeyStackSize, &UnsharedBusy, nullptr};
 }
 

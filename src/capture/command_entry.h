@@ -3,13 +3,12 @@
 #pragma once
 #include <stdint.h>
 
+#include "capture/commands.h"
 #include "platform/interrupt_entry.h"
 
 extern "C" {
 void CommandEntry();  // the entry address published in the module record
 extern InterruptEntryPoint CommandEntryPoint;
-// The name the resident copy registers under in the module chain, counted.
-extern const uint8_t ModuleName[4];
 }
 
 // The stack the entry runs on is the hotkeys' (popups are off while it

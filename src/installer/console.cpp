@@ -4,7 +4,11 @@
 #include "platform/dos_services.h"
 #include "platform/sections.h"
 
-InstallerCode void WriteText(const char* text, uint16_t length) { DosWriteFile(StandardOutput, text, length); }
+// No call for an empty text: DOS takes a write of 0 bytes as "end the file
+// here", and it is one more handle call for a watching logger to log.
+InstallerCode void WriteText(const char* text, uint16_t length) {
+  if (length != 0) DosWriteFile(StandardOutput, text, length);
+}
 
 InstallerCode void EndLine() { WriteText("\r\n", 2); }
 

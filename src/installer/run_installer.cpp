@@ -12,6 +12,7 @@
 #include "decode/value_format.h"
 #include "installer/console.h"
 #include "installer/log_file_preparation.h"
+#include "installer/parameters.h"
 #include "monitors/monitors.h"
 #include "platform/exit_chain.h"
 #include "resident/guard_flags.h"
@@ -23,9 +24,6 @@
 extern "C" void TimerTickHook();
 
 namespace {
-
-constexpr uint8_t MaxParameter = 80;
-constexpr uint16_t CommandTail = 0x0080;  // in the PSP: a length byte, the text
 
 struct Hook {
   uint8_t IntNo;
@@ -52,28 +50,6 @@ constexpr HotkeyDefinition LoggerHotkeys[] = {
 
 FarPtr OwnModuleName() { return MakeFarPtr(OwnSegment(), NearOffset(ModuleName)); }
 
-// The parameters of the command line, one after another.
-class Parameters {
- public:
-  Parameters() : length_(PeekByte(Tail(0))) {}
-
-  // The next parameter (cut to 80 characters); false after the last.
-  bool Next(FixedText<MaxParameter>& parameter) {
-    ClearText(parameter);
-    while (at_ < length_ && IsBlank(Char(at_))) ++at_;
-    while (at_ < length_ && !IsBlank(Char(at_))) AppendChar(parameter, Char(at_++));
-    return parameter.Length != 0;
-  }
-
- private:
-  static FarPtr Tail(uint8_t i) { return MakeFarPtr(OwnSegment(), static_cast<uint16_t>(CommandTail + i)); }
-  static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-  char Char(uint8_t i) const { return static_cast<char>(PeekByte(Tail(static_cast<uint8_t>(i + 1)))); }
-
-  uint8_t length_;
-  uint8_t at_ = 0;
-};
-
 bool IsText(const CountedText& text, const char* string) {
   uint8_t i = 0;
   for (; string[i] != '\0'; ++i)
@@ -94,7 +70,7 @@ bool IsText(const CountedText& text, const char* string) {
 // unload check fail: they go first.
 [[noreturn]] void UnloadResidentCopy(FarPtr record) {
   RestoreAllVectors();
-  RegisterFrame regs = ServiceFrame(0x0C00);  // command 12: unload
+  RegisterFrame regs = ServiceFrame(static_cast<uint16_t>(Command::Unload << 8));
   EmulateInterrupt(regs, PeekFarPtr(FarAdvance(record, __builtin_offsetof(ModuleRecord, Entry))));
   WriteLine(regs.AL != 0 ? "VUZ unloaded" : "Unable to unload VUZ");
   Finish(0);
@@ -111,24 +87,6 @@ void InstallLogger() {
 }
 
 }  // namespace
-
-void ShowUsage() {
-  static const char* const Usage[] = {
-      "",
-      "VUZ-TSR [<filename>] [/L] [/U]",
-      "",
-      "  /L - Make logging off when installing VUZ-TSR",
-      "  /U - Uninstall VUZ-TSR.",
-      "",
-      "Run VUZ to set other parameters, or use these hotkeys as shortcuts:",
-      "",
-      "  LeftShift-RightShift-L toggles logging (default ON)",
-      "  LeftShift-RightShift-C clears log file",
-      "  LeftShift-RightShift-U unloads VUZ from memory",
-      "",
-  };
-  for (const char* line : Usage) WriteLine(line);
-}
 
 void AbortInstall(const char* message) {
   WriteLine(message);

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "decode/counted_text.h"
+#include "installer/usage.h"
 
 [[noreturn]] void RunInstaller();
-void ShowUsage();
 // The message as one line, then the end of the program with exit code 1.
 [[noreturn]] void AbortInstall(const char* message);

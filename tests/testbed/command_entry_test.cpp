@@ -114,7 +114,7 @@ TEST_F(CommandEntry, SetCommandsStoreTheByteTheyGetAndReadCommandsGiveItBack) {
     EXPECT_EQ(Word("ResidentSettings", VUZ_SETTING(RepeatLimit)), value);
     EXPECT_EQ(Command(9, 0, 0x1234).BX, value);
   }
-  // No command reaches LoggingOn.
+  // No command sets LoggingOn (34 only reads it).
   EXPECT_EQ(Setting(VUZ_SETTING(LoggingOn)), 1);
   ExpectNoViolations();
 }
@@ -124,7 +124,7 @@ TEST_F(CommandEntry, CommandsOutsideTheTableDoNothingAndLeaveTheRegistersAsSent)
   LoggedCall();  // a line in the buffer, which must stay there
   const std::string before = Records(*this);
   std::vector<uint8_t> numbers = {0, 3, 4};
-  for (int n = 34; n <= 255; ++n) numbers.push_back(static_cast<uint8_t>(n));
+  for (int n = 35; n <= 255; ++n) numbers.push_back(static_cast<uint8_t>(n));
   for (uint8_t ah : numbers) {
     SCOPED_TRACE(testing::Message() << "command " << int(ah));
     const RegisterFrame sent = Sent(ah, 5);

@@ -1,0 +1,207 @@
+// Parsing VUZ's command line: keywords in either case, "/" or "-" allowed in
+// front of them, "+nn" and "-nn" (hex) for functions.
+#include "arguments.h"
+
+#include "capture/commands.h"
+#include "decode/value_format.h"
+#include "installer/console.h"
+
+constinit FixedText<MaxParameter> LogFileArgument{};
+
+namespace {
+
+// The keywords that take ON or OFF; a monitor's selector goes in AL and
+// the value in BL, any other setting's value in AL.
+struct SwitchKeyword {
+  const char* Name;
+  uint8_t Command;
+  uint8_t Selector;
+};
+
+constexpr SwitchKeyword Switches[] = {
+    {"TIME", Command::SetShowTime, 0},
+    {"DATE", Command::SetShowDate, 0},
+    {"INTNUM", Command::SetShowInterruptNumber, 0},
+    {"FNNUM", Command::SetShowFunctionNumber, 0},
+    {"SOUND", Command::SetSoundOn, 0},
+    {"READWRITE", Command::SetReadWriteLogging, 0},
+    {"FAILED", Command::SetFailedCallLogging, 0},
+    {"INT11", Command::SetMonitor, MonitorSelector::Int11},
+    {"INT12", Command::SetMonitor, MonitorSelector::Int12},
+    {"INT25", Command::SetMonitor, MonitorSelector::Int25},
+    {"INT26", Command::SetMonitor, MonitorSelector::Int26},
+};
+
+using Argument = FixedText<MaxParameter>;
+
+// The characters of `text` from `from` on are `keyword`, in either case.
+bool Is(const CountedText& text, uint8_t from, const char* keyword) {
+  uint8_t i = 0;
+  for (; keyword[i] != '\0'; ++i)
+    if (from + i >= text.Length || UpperCaseChar(text.Chars()[from + i]) != keyword[i]) return false;
+  return from + i == text.Length;
+}
+
+int HexDigit(char c) {
+  c = UpperCaseChar(c);
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// One or two hex digits at `at`; moves `at` past them. -1 when there are none.
+int HexNumber(const CountedText& text, uint8_t& at) {
+  int value = -1;
+  for (uint8_t digits = 0; digits != 2 && at < text.Length; ++digits) {
+    const int digit = HexDigit(text.Chars()[at]);
+    if (digit < 0) break;
+    value = (value < 0 ? 0 : value * 16) + digit;
+    ++at;
+  }
+  return value;
+}
+
+// "nn" or "nn-mm" from the second character on, lowest first: `action`
+// gets the range. False when the argument is not of that form.
+bool FunctionRange(const CountedText& text, Action& action) {
+  uint8_t at = 1;
+  const int first = HexNumber(text, at);
+  int last = first;
+  if (at < text.Length && text.Chars()[at] == '-') {
+    ++at;
+    last = HexNumber(text, at);
+  }
+  if (first < 0 || last < first || at != text.Length) return false;
+  action.Al = static_cast<uint8_t>(first);
+  action.Last = static_cast<uint8_t>(last);
+  return true;
+}
+
+// A decimal number from 0 to 65535.
+bool Decimal(const CountedText& text, uint16_t& value) {
+  uint32_t n = 0;
+  for (uint8_t i = 0; i != text.Length; ++i) {
+    const char c = text.Chars()[i];
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + static_cast<uint32_t>(c - '0');
+    if (n > 0xFFFF) return false;
+  }
+  value = static_cast<uint16_t>(n);
+  return text.Length != 0;
+}
+
+class Reader {
+ public:
+  explicit Reader(ActionList& list) : list_(list) {}
+  bool ReadAll();
+
+ private:
+  bool Read(const Argument& argument);
+  bool ReadKeyword(const Argument& argument, uint8_t from);
+  bool ReadSwitch(const Argument& argument, const SwitchKeyword& keyword);
+  bool ReadValue(const Argument& argument, const char* why);
+  bool Add(Action action) {
+    list_.Items[list_.Count++] = action;
+    return true;
+  }
+
+  Parameters parameters_;
+  ActionList& list_;
+  Argument value_;  // the parameter after a keyword
+  bool fileGiven_ = false;
+};
+
+bool Reader::ReadAll() {
+  list_.Count = 0;
+  Argument argument;
+  while (list_.Count != MaxActions && parameters_.Next(argument))
+    if (!Read(argument)) return false;
+  return true;
+}
+
+// The parameter after `argument` into value_; without one, a message.
+bool Reader::ReadValue(const Argument& argument, const char* why) {
+  if (parameters_.Next(value_)) return true;
+  RejectArgument(argument, why);
+  return false;
+}
+
+bool Reader::Read(const Argument& argument) {
+  const char lead = argument.Chars()[0];
+  Action action{ActionKind::Select, 0, 0, 0, 0};
+  if (lead == '+' || lead == '-') {
+    if (Is(argument, 1, "ALL")) {
+      action.Last = 0xFF;
+    } else if (!FunctionRange(argument, action)) {
+      if (lead == '-') return ReadKeyword(argument, 1);
+      RejectArgument(argument, "give a DOS function number in hex, 00 to FF, or a range such as 01-0C");
+      return false;
+    }
+    if (lead == '-') action.Kind = ActionKind::Deselect;
+    return Add(action);
+  }
+  return ReadKeyword(argument, lead == '/' ? 1 : 0);
+}
+
+bool Reader::ReadKeyword(const Argument& argument, uint8_t from) {
+  for (const SwitchKeyword& keyword : Switches)
+    if (Is(argument, from, keyword.Name)) return ReadSwitch(argument, keyword);
+  if (Is(argument, from, "?")) return Add({ActionKind::Help, 0, 0, 0, 0});
+  if (Is(argument, from, "DEFAULT")) return Add({ActionKind::Default, 0, 0, 0, 0});
+  if (Is(argument, from, "CLEAR")) return Add({ActionKind::Command, Command::ClearLog, 0, 0, 0});
+  if (Is(argument, from, "UNLOAD")) return Add({ActionKind::Unload, 0, 0, 0, 0});
+  if (Is(argument, from, "REPEAT")) {
+    uint16_t limit = 0;
+    if (!ReadValue(argument, "give the number of alike lines, 0 to 65535, after it")) return false;
+    if (Decimal(value_, limit)) return Add({ActionKind::Command, Command::SetRepeatLimit, 0, 0, limit});
+    RejectArgument(argument, "give the number of alike lines, 0 to 65535, after it", &value_);
+    return false;
+  }
+  if (Is(argument, from, "FILE")) {
+    if (!ReadValue(argument, "give the log file's name after it")) return false;
+    if (fileGiven_) {
+      RejectArgument(argument, "give one log file only", &value_);
+      return false;
+    }
+    fileGiven_ = true;
+    ClearText(LogFileArgument);
+    AppendText(LogFileArgument, value_);
+    return Add({ActionKind::LogFile, 0, 0, 0, 0});
+  }
+  RejectArgument(argument, "not a setting of VUZ");
+  return false;
+}
+
+bool Reader::ReadSwitch(const Argument& argument, const SwitchKeyword& keyword) {
+  if (!ReadValue(argument, "give ON or OFF after it")) return false;
+  uint8_t on;
+  if (Is(value_, 0, "ON")) {
+    on = 1;
+  } else if (Is(value_, 0, "OFF")) {
+    on = 0;
+  } else {
+    RejectArgument(argument, "give ON or OFF after it", &value_);
+    return false;
+  }
+  Action action{ActionKind::Command, keyword.Command, on, 0, 0};
+  if (keyword.Command == Command::SetMonitor) {
+    action.Al = keyword.Selector;
+    action.Bx = on;
+  }
+  return Add(action);
+}
+
+}  // namespace
+
+void RejectArgument(const CountedText& argument, const char* why, const CountedText* value) {
+  WriteCounted(argument);
+  if (value != nullptr) {
+    WriteString(" ");
+    WriteCounted(*value);
+  }
+  WriteString(": ");
+  WriteLine(why);
+  WriteLine("Nothing was changed. Type VUZ ? for the syntax.");
+}
+
+bool ReadArguments(ActionList& list) { return Reader(list).ReadAll(); }

@@ -1,0 +1,169 @@
+// The settings screen: one line per setting, each shown with the keyword
+// that changes it, then the selected functions as ranges of hex numbers.
+#include "settings_screen.h"
+
+#include "capture/commands.h"
+#include "decode/value_format.h"
+#include "installer/console.h"
+#include "resident_copy.h"
+
+namespace {
+
+constexpr uint8_t LabelWidth = 21;
+constexpr uint8_t ScreenWidth = 79;  // the 80th column would wrap the line
+constexpr char RangeIndent[] = "   ";  // and the blank before each range
+
+using Line = FixedText<ScreenWidth>;
+
+void Show(const CountedText& line) {
+  WriteCounted(line);
+  EndLine();
+}
+
+void StartRow(Line& line, const char* label) {
+  ClearText(line);
+  AppendText(line, "  ");
+  AppendText(line, label);
+  FitToWidth(line, LabelWidth);
+}
+
+// "KEYWORD ON" or "KEYWORD OFF", two blanks after the one before.
+void AppendSwitch(Line& line, const char* keyword, uint8_t value) {
+  if (line.Length > LabelWidth) AppendText(line, "  ");
+  AppendText(line, keyword);
+  AppendText(line, value ? " ON" : " OFF");
+}
+
+void SwitchRow(const char* label, const char* keyword, uint8_t readCommand) {
+  Line line;
+  StartRow(line, label);
+  AppendSwitch(line, keyword, ReadByte(readCommand));
+  Show(line);
+}
+
+void LoggingRow() {
+  Line line;
+  StartRow(line, "Logging");
+  AppendText(line, ReadByte(Command::ReadLoggingOn) ? "ON" : "OFF");
+  AppendText(line, "  (LeftShift-RightShift-L switches it)");
+  Show(line);
+}
+
+// A name too long for the row goes on a line of its own.
+void LogFileRow() {
+  FixedText<Command::TextBufferSize - 1> name;
+  ReadEntryText(Command::ReadLogFileName, 0, name);
+  Line line;
+  StartRow(line, "Log file");
+  AppendText(line, "FILE");
+  if (line.Room() > name.Length) {
+    AppendChar(line, ' ');
+    AppendText(line, name);
+    Show(line);
+  } else {
+    Show(line);
+    Show(name);
+  }
+}
+
+void ColumnsRow() {
+  Line line;
+  StartRow(line, "Columns");
+  AppendSwitch(line, "TIME", ReadByte(Command::ReadShowTime));
+  AppendSwitch(line, "DATE", ReadByte(Command::ReadShowDate));
+  AppendSwitch(line, "INTNUM", ReadByte(Command::ReadShowInterruptNumber));
+  AppendSwitch(line, "FNNUM", ReadByte(Command::ReadShowFunctionNumber));
+  Show(line);
+}
+
+void RepeatRow() {
+  Line line;
+  StartRow(line, "Repeat limit");
+  AppendText(line, "REPEAT ");
+  FormatDecimal(line, CallEntry(Command::ReadRepeatLimit).BX);
+  AppendText(line, "  (alike lines kept before folding)");
+  Show(line);
+}
+
+void MonitorsRow() {
+  static constexpr struct {
+    const char* Keyword;
+    uint8_t Selector;
+  } Monitors[] = {{"INT11", MonitorSelector::Int11},
+                  {"INT12", MonitorSelector::Int12},
+                  {"INT25", MonitorSelector::Int25},
+                  {"INT26", MonitorSelector::Int26}};
+  Line line;
+  StartRow(line, "Monitors");
+  for (const auto& monitor : Monitors) AppendSwitch(line, monitor.Keyword, ReadByte(Command::ReadMonitor, monitor.Selector));
+  Show(line);
+}
+
+// Writes the ranges of selected functions on lines that wrap.
+class RangeLines {
+ public:
+  RangeLines() { Start(); }
+
+  void Add(unsigned first, unsigned last) {
+    FixedText<6> range;
+    AppendChar(range, ' ');
+    Hex2(range, static_cast<uint16_t>(first));
+    if (last != first) {
+      AppendChar(range, '-');
+      Hex2(range, static_cast<uint16_t>(last));
+    }
+    if (line_.Room() < range.Length) Flush();
+    AppendText(line_, range);
+  }
+
+  void Flush() {
+    if (line_.Length > sizeof RangeIndent - 1) Show(line_);
+    Start();
+  }
+
+ private:
+  void Start() {
+    ClearText(line_);
+    AppendText(line_, RangeIndent);
+  }
+
+  Line line_;
+};
+
+void FunctionRows() {
+  bool selected[0x100];
+  unsigned count = 0;
+  for (unsigned n = 0; n <= 0xFF; ++n) {
+    selected[n] = ReadByte(Command::ReadSelected, static_cast<uint8_t>(n)) != 0;
+    if (selected[n]) ++count;
+  }
+  Line line;
+  StartRow(line, "Functions");
+  FormatDecimal(line, static_cast<int32_t>(count));
+  AppendText(line, count != 0 ? " selected, in hex:" : " selected");
+  Show(line);
+  RangeLines ranges;
+  for (unsigned n = 0; n <= 0xFF; ++n) {
+    if (!selected[n]) continue;
+    const unsigned first = n;
+    while (n < 0xFF && selected[n + 1]) ++n;
+    ranges.Add(first, n);
+  }
+  ranges.Flush();
+}
+
+}  // namespace
+
+void ShowSettings() {
+  WriteLine("VUZ-TSR settings");
+  WriteLine("");
+  LoggingRow();
+  LogFileRow();
+  ColumnsRow();
+  RepeatRow();
+  MonitorsRow();
+  SwitchRow("Sound", "SOUND", Command::ReadSoundOn);
+  SwitchRow("Handle read/write", "READWRITE", Command::ReadReadWriteLogging);
+  SwitchRow("Failed calls", "FAILED", Command::ReadFailedCallLogging);
+  FunctionRows();
+}

@@ -1,0 +1,59 @@
+// What the resident copy and VUZ.COM agree on: the name the copy registers
+// under in the module chain and the numbers of its command entry's commands
+// (AH), with the selectors of the monitor commands (AL).
+#pragma once
+#include <stdint.h>
+
+extern "C" {
+// A length byte, then the characters: "VUZ". Defined in the resident part.
+extern const uint8_t ModuleName[4];
+}
+
+namespace Command {
+
+inline constexpr uint8_t ReadShowTime = 1;  // AL out
+inline constexpr uint8_t SetShowTime = 2;   // AL in
+inline constexpr uint8_t ReadShowDate = 5;
+inline constexpr uint8_t SetShowDate = 6;
+inline constexpr uint8_t ReadLogFileName = 7;  // DS:DX = 80-byte buffer, counted text out
+inline constexpr uint8_t SetLogFileName = 8;   // DS:DX = counted text
+inline constexpr uint8_t ReadRepeatLimit = 9;  // BX out
+inline constexpr uint8_t SetRepeatLimit = 10;  // BX in
+inline constexpr uint8_t ClearLog = 11;        // without tones
+inline constexpr uint8_t Unload = 12;          // AL out: 1 removed, 0 refused
+inline constexpr uint8_t Answer = 13;          // AL out: 0
+inline constexpr uint8_t SelectFunction = 14;  // AL = function number
+inline constexpr uint8_t DeselectFunction = 15;
+inline constexpr uint8_t ReadLoggable = 16;         // AL = function number in, the flag out
+inline constexpr uint8_t ReadSelected = 17;
+inline constexpr uint8_t ReadDefaultSelected = 18;
+inline constexpr uint8_t ReadFunctionName = 19;     // AL = function, DS:DX = 80-byte buffer
+inline constexpr uint8_t ReadShowInterruptNumber = 20;
+inline constexpr uint8_t SetShowInterruptNumber = 21;
+inline constexpr uint8_t ReadShowFunctionNumber = 22;
+inline constexpr uint8_t SetShowFunctionNumber = 23;
+inline constexpr uint8_t ReadShowFunctionNumberAgain = 24;  // the same as 22
+inline constexpr uint8_t SetShowFunctionNumberAgain = 25;   // the same as 23
+inline constexpr uint8_t ReadMonitor = 26;  // AL = selector in, the switch out
+inline constexpr uint8_t SetMonitor = 27;   // AL = selector, BL = the switch
+inline constexpr uint8_t ReadSoundOn = 28;
+inline constexpr uint8_t SetSoundOn = 29;
+inline constexpr uint8_t ReadReadWriteLogging = 30;
+inline constexpr uint8_t SetReadWriteLogging = 31;
+inline constexpr uint8_t ReadFailedCallLogging = 32;
+inline constexpr uint8_t SetFailedCallLogging = 33;
+inline constexpr uint8_t ReadLoggingOn = 34;  // AL out; only the L hotkey changes it
+
+// The text buffer of commands 7 and 19: a length byte and up to 79 characters.
+inline constexpr uint8_t TextBufferSize = 80;
+
+}  // namespace Command
+
+// The selectors of ReadMonitor and SetMonitor: the numbers of the interrupts
+// they stand for, in decimal.
+namespace MonitorSelector {
+inline constexpr uint8_t Int11 = 11;
+inline constexpr uint8_t Int12 = 12;
+inline constexpr uint8_t Int25 = 25;
+inline constexpr uint8_t Int26 = 26;
+}  // namespace MonitorSelector

@@ -1,0 +1,22 @@
+// The logger's usage text, on standard output.
+#include "installer/usage.h"
+
+#include "installer/console.h"
+
+void ShowUsage() {
+  static const char* const Usage[] = {
+      "",
+      "VUZ-TSR [<filename>] [/L] [/U]",
+      "",
+      "  /L - Make logging off when installing VUZ-TSR",
+      "  /U - Uninstall VUZ-TSR.",
+      "",
+      "Run VUZ to set other parameters, or use these hotkeys as shortcuts:",
+      "",
+      "  LeftShift-RightShift-L toggles logging (default ON)",
+      "  LeftShift-RightShift-C clears log file",
+      "  LeftShift-RightShift-U unloads VUZ from memory",
+      "",
+  };
+  for (const char* line : Usage) WriteLine(line);
+}

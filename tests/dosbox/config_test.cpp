@@ -1,0 +1,182 @@
+// VUZ.COM in DOSBox, a real DOS, against a resident VUZ-TSR.COM: the
+// settings screen, changes and what they do to the log, the log file
+// switch, clearing, unloading, and its messages and exit codes. A run with
+// a window takes the screenshot of the settings screen for the README.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dosbox_runner.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const NotResidentText = "VUZ-TSR is not resident. Install it first: VUZ-TSR [<filename>]\r\n";
+
+dosbox::RunRequest ProgramsOnC() {
+  dosbox::RunRequest request;
+  for (const char* program : {VUZ_TSR_COM, VUZ_COM, WAIT_COM, FILETEST_COM, GUESTTSR_COM})
+    request.Files.insert(dosbox::HostFile(program));
+  return request;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The line that starts with `start`, or "".
+std::string LineStarting(const std::string& text, const std::string& start) {
+  for (const std::string& line : Lines(text))
+    if (line.starts_with(start)) return line;
+  return "";
+}
+
+// A line with the time column: 79 characters, hh:mm:ss.hh at the end.
+bool Timed(const std::string& line) {
+  return line.size() == 79 && line[67] == ' ' && line[70] == ':' && line[73] == ':' && line[76] == '.';
+}
+
+TEST(VuzInDosBox, ShowsAndChangesTheSettingsAndTheLogFollows) {
+  dosbox::RunRequest request = ProgramsOnC();
+  request.Files["LOGS/OLD.LOG"] = "old lines\r\n";
+  request.Commands = {{.Line = "VUZ.COM"},
+                      {.Line = "VUZ.COM TIEM ON"},
+                      {.Line = "VUZ-TSR.COM T.LOG"},
+                      {.Line = "VUZ.COM"},
+                      {.Line = "FILETEST.COM"},
+                      {.Line = "WAIT.COM"},
+                      {.Line = "VUZ.COM time on FAILED ON /READWRITE ON REPEAT 0"},  // no folding
+                      {.Line = "FILETEST.COM"},
+                      {.Line = "WAIT.COM"},
+                      {.Line = "VUZ.COM +31"},
+                      {.Line = "VUZ.COM FILE c:\\logs\\old.log"},
+                      {.Line = "FILETEST.COM"},
+                      {.Line = "WAIT.COM"}};
+
+  const dosbox::RunResult result = dosbox::RunHeadless(request);
+
+  ASSERT_FALSE(result.TimedOut) << result.Log;
+  EXPECT_EQ(result.Commands[0].ExitCode, 1);
+  EXPECT_EQ(result.Commands[0].Output, NotResidentText);
+  EXPECT_EQ(result.Commands[1].ExitCode, 2);
+  EXPECT_EQ(result.Commands[1].Output, "TIEM: not a setting of VUZ\r\nNothing was changed. Type VUZ ? for the syntax.\r\n");
+  EXPECT_EQ(result.Commands[2].ExitCode, 0);
+  EXPECT_EQ(result.Commands[3].ExitCode, 0);
+  EXPECT_EQ(result.Commands[3].Output,
+            "VUZ-TSR settings\r\n"
+            "\r\n"
+            "  Logging            ON  (LeftShift-RightShift-L switches it)\r\n"
+            "  Log file           FILE T.LOG\r\n"
+            "  Columns            TIME OFF  DATE OFF  INTNUM ON  FNNUM ON\r\n"
+            "  Repeat limit       REPEAT 3  (alike lines kept before folding)\r\n"
+            "  Monitors           INT11 ON  INT12 ON  INT25 ON  INT26 ON\r\n"
+            "  Sound              SOUND ON\r\n"
+            "  Handle read/write  READWRITE OFF\r\n"
+            "  Failed calls       FAILED OFF\r\n"
+            "  Functions          134 selected, in hex:\r\n"
+            "    01-17 19 1B-1C 1F 21-30 32-33 35-36 38-43 45-47 4D-4F 56-57 59-5F 65 68 6C\r\n"
+            "    B6 B8 BB-D7 DA-F3\r\n");
+  EXPECT_EQ(result.Commands[6].ExitCode, 0);
+  EXPECT_NE(result.Commands[6].Output.find("  Columns            TIME ON  DATE OFF"), std::string::npos);
+  EXPECT_EQ(result.Commands[9].ExitCode, 2);
+  EXPECT_EQ(result.Commands[9].Output,
+            "+31: VUZ-TSR cannot log this function\r\nNothing was changed. Type VUZ ? for the syntax.\r\n");
+  EXPECT_EQ(result.Commands[10].ExitCode, 0);
+  EXPECT_NE(result.Commands[10].Output.find("  Log file           FILE C:\\LOGS\\OLD.LOG\r\n"), std::string::npos);
+
+  // The first FILETEST run: no time, its handle reads and writes and its
+  // failed calls left out. The second: all of them, with the time.
+  // The lines logged after the change are the ones with the time column.
+  const std::string log = result.Files.at("T.LOG");
+  std::string first;
+  std::string later;
+  for (const std::string& line : Lines(log)) (later.empty() && !Timed(line) ? first : later) += line + "\n";
+  EXPECT_EQ(LineStarting(first, " $21 $3C "), " $21 $3C Create File         [      ] C:\\GUEST.DAT -> Handle 5") << log;
+  EXPECT_EQ(first.find(" $40 "), std::string::npos) << log;
+  EXPECT_EQ(first.find(" $3F "), std::string::npos) << log;
+  EXPECT_EQ(first.find("MISSING"), std::string::npos) << log;
+  for (const char* start : {" $21 $3C Create File         [      ] C:\\GUEST.DAT -> Handle 5",
+                            " $21 $40 Write File          Handle 5, 15 bytes ->  wrote 15 bytes",
+                            " $21 $3F Read File           Handle 5, 7 bytes ->  read 7 bytes",
+                            " $21 $3D Open (Re*d-only)    C:\\MISSING.DAT -> Error 2"})
+    EXPECT_TRUE(Timed(LineStarting(later, start))) << start << "\n" << log;
+
+  // The file that FILE named kept its lines; the log goes on after them.
+  const std::string old = result.Files.at("LOGS/OLD.LOG");
+  EXPECT_TRUE(old.starts_with("old lines\r\n")) << old;
+  EXPECT_TRUE(Timed(LineStarting(old, " $21 $3C Create File         [      ] C:\\GUEST.DAT -> Handle 5"))) << old;
+}
+
+TEST(VuzInDosBox, ClearsTheLogAndUnloadsUnlessAnotherProgramHookedDosSince) {
+  dosbox::RunRequest request = ProgramsOnC();
+  request.Commands = {{.Line = "VUZ.COM /?"},
+                      {.Line = "VUZ-TSR.COM T.LOG"},
+                      {.Line = "FILETEST.COM"},
+                      {.Line = "WAIT.COM"},
+                      {.Line = "VUZ.COM CLEAR"},
+                      {.Line = "WAIT.COM"},
+                      {.Line = "VUZ.COM unload"},
+                      {.Line = "VUZ.COM"},
+                      {.Line = "VUZ-TSR.COM T2.LOG"},
+                      {.Line = "GUESTTSR.COM"},
+                      {.Line = "VUZ.COM UNLOAD"},
+                      {.Line = "VUZ.COM SOUND OFF"}};
+
+  const dosbox::RunResult result = dosbox::RunHeadless(request);
+
+  ASSERT_FALSE(result.TimedOut) << result.Log;
+  EXPECT_EQ(result.Commands[0].ExitCode, 0);
+  EXPECT_TRUE(result.Commands[0].Output.starts_with("VUZ [setting ...]")) << result.Commands[0].Output;
+  EXPECT_TRUE(result.Commands[0].Output.ends_with("  LeftShift-RightShift-U unloads VUZ from memory\r\n\r\n"));
+  EXPECT_EQ(result.Commands[4].ExitCode, 0);
+  // Cleared: only a new heading is left.
+  const std::vector<std::string> log = Lines(result.Files.at("T.LOG"));
+  ASSERT_EQ(log.size(), 4u) << result.Files.at("T.LOG");
+  EXPECT_TRUE(log[1].starts_with("\xB3In#\xB3" "Fn#\xB3Operation")) << log[1];
+  EXPECT_EQ(log[3], "");
+
+  EXPECT_EQ(result.Commands[6].ExitCode, 0);
+  EXPECT_EQ(result.Commands[6].Output, "VUZ unloaded\r\n");
+  EXPECT_EQ(result.Commands[7].ExitCode, 1);
+  EXPECT_EQ(result.Commands[7].Output, NotResidentText);
+
+  EXPECT_EQ(result.Commands[8].ExitCode, 0);  // installs again
+  EXPECT_EQ(result.Commands[10].ExitCode, 3);
+  EXPECT_EQ(result.Commands[10].Output,
+            "Unable to unload VUZ: a program started after it has taken over its interrupts.\r\n"
+            "Remove that program first.\r\n");
+  EXPECT_EQ(result.Commands[11].ExitCode, 0);  // still resident
+  EXPECT_NE(result.Commands[11].Output.find("  Sound              SOUND OFF\r\n"), std::string::npos);
+}
+
+// The settings screen as a user sees it; the picture goes into the build
+// folder for the README.
+TEST(VuzInDosBox, SettingsScreenInAWindow) {
+  dosbox::RunRequest request = ProgramsOnC();
+  request.Commands = {{.Line = "VUZ-TSR.COM T.LOG"},
+                      {.Line = "VUZ.COM time on +18 -3D-3E", .CaptureOutput = false},
+                      {.Line = "WAIT.COM 36"}};
+  const std::vector<dosbox::InputStep> steps = {dosbox::Screenshot(2, 700ms)};
+
+  const dosbox::RunResult result = dosbox::RunWithWindow(request, steps);
+
+  ASSERT_FALSE(result.TimedOut) << result.Log;
+  EXPECT_EQ(result.Commands[1].ExitCode, 0);
+  ASSERT_EQ(result.Screenshots.size(), 1u);
+  const std::string& png = result.Screenshots[0];
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1A\n");
+  std::ofstream(std::string(SCREENSHOT_DIR) + "/vuz-settings.png", std::ios::binary) << png;
+}
+
+}  // namespace

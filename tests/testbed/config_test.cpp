@@ -1,0 +1,527 @@
+// VUZ.COM against a resident VUZ-TSR.COM: every setting it shows and
+// changes, as the resident copy's memory and its log show them; its messages
+// and exit codes. And the command entry's commands that VUZ.COM added to
+// those it uses: 30 to 34.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "testbed/testbed.h"
+
+namespace testbed {
+namespace {
+
+constexpr uint8_t Done = 0;
+constexpr uint8_t NotResident = 1;
+constexpr uint8_t BadArgument = 2;
+constexpr uint8_t Refused = 3;
+
+// Offsets in ResidentSettings.
+constexpr uint16_t ShowTime = 0;
+constexpr uint16_t ShowDate = 1;
+constexpr uint16_t LoggingOn = 2;
+constexpr uint16_t ReadWriteLogging = 3;
+constexpr uint16_t FailedCallLogging = 4;
+constexpr uint16_t SoundOn = 5;
+constexpr uint16_t ShowInterruptNumber = 6;
+constexpr uint16_t ShowFunctionNumber = 7;
+constexpr uint16_t Int11Logging = 8;
+constexpr uint16_t Int12Logging = 9;
+constexpr uint16_t Int25Logging = 10;
+constexpr uint16_t Int26Logging = 11;
+constexpr uint16_t RepeatLimit = 12;  // a word
+constexpr uint16_t SettingsSize = 14;
+
+// A FunctionOptions entry: Loggable, DefaultSelected, Selected.
+constexpr uint16_t Loggable = 0;
+constexpr uint16_t DefaultSelected = 1;
+constexpr uint16_t Selected = 2;
+
+const char* const DefaultScreen =
+    "VUZ-TSR settings\r\n"
+    "\r\n"
+    "  Logging            ON  (LeftShift-RightShift-L switches it)\r\n"
+    "  Log file           FILE C:\\T.LOG\r\n"
+    "  Columns            TIME OFF  DATE OFF  INTNUM ON  FNNUM ON\r\n"
+    "  Repeat limit       REPEAT 3  (alike lines kept before folding)\r\n"
+    "  Monitors           INT11 ON  INT12 ON  INT25 ON  INT26 ON\r\n"
+    "  Sound              SOUND ON\r\n"
+    "  Handle read/write  READWRITE OFF\r\n"
+    "  Failed calls       FAILED OFF\r\n"
+    "  Functions          134 selected, in hex:\r\n"
+    "    01-17 19 1B-1C 1F 21-30 32-33 35-36 38-43 45-47 4D-4F 56-57 59-5F 65 68 6C\r\n"
+    "    B6 B8 BB-D7 DA-F3\r\n";
+
+const char* const Hint = "Nothing was changed. Type VUZ ? for the syntax.\r\n";
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The function numbers that the range lines of the settings screen list.
+std::set<unsigned> ListedFunctions(const std::string& screen) {
+  std::set<unsigned> functions;
+  bool inList = false;
+  for (const std::string& line : Lines(screen)) {
+    if (line.starts_with("  Functions")) {
+      inList = true;
+      continue;
+    }
+    if (!inList) continue;
+    std::istringstream ranges(line);
+    for (std::string range; ranges >> range;) {
+      const unsigned first = std::stoul(range.substr(0, 2), nullptr, 16);
+      const unsigned last = range.size() > 2 ? std::stoul(range.substr(3, 2), nullptr, 16) : first;
+      for (unsigned n = first; n <= last; ++n) functions.insert(n);
+    }
+  }
+  return functions;
+}
+
+class Vuz : public ::testing::Test {
+ protected:
+  void Install(const std::string& arguments = "C:\\T.LOG") {
+    const RunResult run = machine.Run(VUZ_TSR_COM, arguments);
+    ASSERT_EQ(run.End, Ending::Resident) << run.FaultText << machine.ScreenText();
+    logger = machine.LastProgram();
+    ASSERT_TRUE(logger.Symbol("ResidentSettings") && logger.Symbol("FunctionOptions") && logger.Symbol("LogFileName"));
+  }
+
+  // Runs VUZ.COM; its exit code, with its output in `screen`.
+  uint8_t Run(const std::string& arguments) {
+    machine.ClearScreen();
+    const RunResult run = machine.Run(VUZ_COM, arguments);
+    EXPECT_EQ(run.End, Ending::Exited) << arguments << ": " << run.FaultText;
+    screen = machine.ScreenText();
+    return run.ExitCode;
+  }
+
+  uint8_t Setting(uint16_t offset) const { return machine.ReadByte(FarAdvance(*logger.Symbol("ResidentSettings"), offset)); }
+  uint16_t SettingWord(uint16_t offset) const { return machine.ReadWord(FarAdvance(*logger.Symbol("ResidentSettings"), offset)); }
+  std::string Settings() const { return machine.ReadBlock(*logger.Symbol("ResidentSettings"), SettingsSize); }
+  FarPtr Option(unsigned function, uint16_t field) const {
+    return FarAdvance(*logger.Symbol("FunctionOptions"), static_cast<uint16_t>(function * 3 + field));
+  }
+  bool Is(unsigned function, uint16_t field) const { return machine.ReadByte(Option(function, field)) != 0; }
+  std::set<unsigned> Functions(uint16_t field) const {
+    std::set<unsigned> functions;
+    for (unsigned n = 0; n <= 0xFF; ++n)
+      if (Is(n, field)) functions.insert(n);
+    return functions;
+  }
+  std::string LogFileName() const {
+    const FarPtr name = *logger.Symbol("LogFileName");
+    return machine.ReadBlock(FarAdvance(name, 2), machine.ReadByte(name));
+  }
+  std::string Log(const std::string& file = "C:\\T.LOG") const { return machine.ReadFile(file).value_or("(no file)"); }
+
+  // A DOS call of the foreground program, with a NUL-terminated text at DS:DX.
+  RegisterFrame Dos(uint16_t ax, const std::string& text = "", uint16_t bx = 0, uint16_t cx = 0) {
+    machine.WriteBlock(machine.Scratch(), text + '\0');
+    RegisterFrame regs{};
+    regs.AX = ax;
+    regs.BX = bx;
+    regs.CX = cx;
+    regs.DS = machine.Scratch().Segment;
+    regs.DX = machine.Scratch().Offset;
+    EXPECT_EQ(machine.Interrupt(0x21, regs).End, Ending::Returned);
+    return regs;
+  }
+  // Opens a file that is not there, creates one, writes 5 bytes, reads them back.
+  void FileCalls() {
+    Dos(0x3D00, "C:\\MISSING.DAT");
+    const uint16_t handle = Dos(0x3C00, "C:\\DATA.DAT").AX;
+    Dos(0x4000, "hello", handle, 5);
+    Dos(0x4200, "", handle, 0);
+    Dos(0x3F00, "", handle, 5);
+    Dos(0x3E00, "", handle);
+  }
+
+  Testbed machine;
+  Program logger;
+  std::string screen;
+};
+
+TEST_F(Vuz, AloneShowsEverySettingOnOneScreenAndChangesNothing) {
+  Install();
+  const std::string before = Settings();
+  EXPECT_EQ(Run(""), Done);
+  EXPECT_EQ(screen, DefaultScreen);
+  EXPECT_EQ(Settings(), before);
+  EXPECT_EQ(ListedFunctions(screen), Functions(Selected));
+  EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front();
+}
+
+// A selection with as many ranges as there can be still fits 25 lines of
+// fewer than 80 columns, and lists exactly the selected functions.
+TEST_F(Vuz, ScreenOfTheMostScatteredSelectionFitsAndListsEveryFunction) {
+  Install();
+  for (unsigned n = 0; n <= 0xFF; ++n) machine.WriteByte(Option(n, Selected), n % 3 != 2);
+  EXPECT_EQ(Run(""), Done);
+  const std::vector<std::string> lines = Lines(screen);
+  EXPECT_LE(lines.size(), 25u);
+  for (const std::string& line : lines) EXPECT_LT(line.size(), 80u) << line;
+  EXPECT_NE(screen.find("  Functions          171 selected, in hex:\r\n    00-01 03-04 06-07 "), std::string::npos) << screen;
+  EXPECT_EQ(ListedFunctions(screen), Functions(Selected));
+}
+
+TEST_F(Vuz, KeywordsInEitherCaseAndAsSwitchesChangeSeveralSettingsAtOnce) {
+  struct Case {
+    const char* Argument;
+    uint16_t Setting;
+    uint8_t Value;
+  };
+  const Case cases[] = {{"time on", ShowTime, 1},          {"DATE ON", ShowDate, 1},
+                        {"/IntNum OFF", ShowInterruptNumber, 0}, {"-FNNUM off", ShowFunctionNumber, 0},
+                        {"SOUND OFF", SoundOn, 0},         {"READWRITE ON", ReadWriteLogging, 1},
+                        {"/FAILED ON", FailedCallLogging, 1}, {"INT11 OFF", Int11Logging, 0},
+                        {"int12 OFF", Int12Logging, 0},    {"-INT25 OFF", Int25Logging, 0},
+                        {"INT26 OFF", Int26Logging, 0}};
+  Install();
+  std::string all;
+  for (const Case& c : cases) all += std::string(c.Argument) + " ";
+  all += "REPEAT 5";
+  ASSERT_LE(all.size(), 126u);
+  EXPECT_EQ(Run(all), Done) << screen;
+  for (const Case& c : cases) EXPECT_EQ(Setting(c.Setting), c.Value) << c.Argument;
+  EXPECT_EQ(SettingWord(RepeatLimit), 5);
+  EXPECT_EQ(Setting(LoggingOn), 1);
+  // The screen that follows shows them as they are now.
+  EXPECT_NE(screen.find("  Columns            TIME ON  DATE ON  INTNUM OFF  FNNUM OFF\r\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("  Repeat limit       REPEAT 5  "), std::string::npos);
+  EXPECT_NE(screen.find("  Monitors           INT11 OFF  INT12 OFF  INT25 OFF  INT26 OFF\r\n"), std::string::npos);
+  EXPECT_NE(screen.find("  Sound              SOUND OFF\r\n"), std::string::npos);
+  EXPECT_NE(screen.find("  Handle read/write  READWRITE ON\r\n"), std::string::npos);
+  EXPECT_NE(screen.find("  Failed calls       FAILED ON\r\n"), std::string::npos);
+
+  // And back, each in a run of its own.
+  for (const Case& c : cases) {
+    std::string argument = c.Argument;
+    argument = argument.substr(0, argument.rfind(' ')) + (c.Value ? " OFF" : " ON");
+    EXPECT_EQ(Run(argument), Done) << argument;
+    EXPECT_EQ(Setting(c.Setting), !c.Value) << argument;
+  }
+  EXPECT_EQ(Run("REPEAT 65535"), Done);
+  EXPECT_EQ(SettingWord(RepeatLimit), 65535);
+  EXPECT_EQ(Run("repeat 0"), Done);
+  EXPECT_EQ(SettingWord(RepeatLimit), 0);
+}
+
+TEST_F(Vuz, SelectsOnlyFunctionsTheLoggerCanLog) {
+  Install();
+  const std::set<unsigned> loggable = Functions(Loggable);
+  const std::set<unsigned> defaults = Functions(DefaultSelected);
+  ASSERT_EQ(loggable.size(), 162u);
+
+  EXPECT_EQ(Run("+18 -3d"), Done);
+  EXPECT_TRUE(Is(0x18, Selected));
+  EXPECT_FALSE(Is(0x3D, Selected));
+  EXPECT_EQ(ListedFunctions(screen), Functions(Selected));
+
+  EXPECT_EQ(Run("-ALL"), Done);
+  EXPECT_TRUE(Functions(Selected).empty());
+  EXPECT_NE(screen.find("  Functions          0 selected\r\n"), std::string::npos) << screen;
+  EXPECT_EQ(Run("+all"), Done);
+  EXPECT_EQ(Functions(Selected), loggable);
+  EXPECT_EQ(Run("-ALL +60-64 +30-32"), Done);  // a range takes its loggable functions: not 31h
+  EXPECT_EQ(Functions(Selected), (std::set<unsigned>{0x30, 0x32, 0x60, 0x61, 0x62, 0x63, 0x64}));
+  EXPECT_EQ(Run("DEFAULT"), Done);
+  EXPECT_EQ(Functions(Selected), defaults);
+
+  // Refused, and with them every other change of the same command line.
+  struct Case {
+    const char* Arguments;
+    const char* Message;
+  };
+  const Case refusals[] = {
+      {"+31", "+31: VUZ-TSR cannot log this function\r\n"},
+      {"TIME ON +4C", "+4C: VUZ-TSR cannot log this function\r\n"},
+      {"-3D +6D-B5", "+6D-B5: VUZ-TSR cannot log any of these functions\r\n"},
+      {"+0", "+00: VUZ-TSR cannot log this function\r\n"},
+  };
+  for (const Case& c : refusals) {
+    EXPECT_EQ(Run(c.Arguments), BadArgument) << c.Arguments;
+    EXPECT_EQ(screen, std::string(c.Message) + Hint);
+    EXPECT_EQ(Functions(Selected), defaults) << c.Arguments;
+    EXPECT_EQ(Setting(ShowTime), 0);
+  }
+}
+
+TEST_F(Vuz, LogFileNameIsCompletedUpperCasedAndCheckedWithoutEmptyingAFile) {
+  Install();
+  Dos(0x3900, "C:\\LOGS");
+  machine.WriteFile("C:\\LOGS\\OLD.LOG", "old lines\r\n");
+
+  // An existing file is opened, not emptied; the log goes on in it.
+  EXPECT_EQ(Run("FILE c:\\logs\\old.log"), Done) << screen;
+  EXPECT_EQ(LogFileName(), "C:\\LOGS\\OLD.LOG");
+  EXPECT_TRUE(Log("C:\\LOGS\\OLD.LOG").starts_with("old lines\r\n"));
+  EXPECT_NE(screen.find("  Log file           FILE C:\\LOGS\\OLD.LOG\r\n"), std::string::npos) << screen;
+  Dos(0x3C00, "C:\\NEXT.DAT");
+  machine.Idle(3);
+  const std::string appended = Log("C:\\LOGS\\OLD.LOG");
+  EXPECT_TRUE(appended.starts_with("old lines\r\n")) << appended;
+  EXPECT_NE(appended.find("Create File         [      ] C:\\NEXT.DAT -> Handle"), std::string::npos) << appended;
+
+  // A name without drive or directory gets the current ones: it stays the
+  // same file when the directory changes. A new file is created empty.
+  Dos(0x3B00, "\\LOGS");
+  EXPECT_EQ(Run("FILE new.log"), Done) << screen;
+  EXPECT_EQ(LogFileName(), "C:\\LOGS\\NEW.LOG");
+  EXPECT_TRUE(machine.ReadFile("C:\\LOGS\\NEW.LOG").has_value());
+  EXPECT_EQ(Run("FILE C:sub.log"), Done) << screen;
+  EXPECT_EQ(LogFileName(), "C:\\LOGS\\SUB.LOG");
+  Dos(0x3B00, "\\");
+
+  // A name too long for its row has a line of its own, whole.
+  std::string deep = "C:";
+  for (const char* directory : {"AAAAAAAA", "BBBBBBBB", "CCCCCCCC", "DDDDDDDD", "EEEEEEEE", "FFFFFFFF"})
+    Dos(0x3900, deep += std::string("\\") + directory);
+  deep += "\\LONGNAME.LOG";
+  ASSERT_EQ(deep.size(), 69u);
+  EXPECT_EQ(Run("FILE " + deep), Done) << screen;
+  EXPECT_EQ(LogFileName(), deep);
+  EXPECT_NE(screen.find("  Log file           FILE\r\n" + deep + "\r\n  Columns"), std::string::npos) << screen;
+  EXPECT_EQ(Run("FILE C:\\LOGS\\SUB.LOG"), Done) << screen;
+
+  machine.WriteFile("C:\\LOCKED.LOG", "kept", AttrReadOnly);
+  struct Case {
+    const char* Arguments;
+    const char* Message;
+  };
+  const Case refusals[] = {
+      {"FILE C:\\NODIR\\A.LOG", "FILE C:\\NODIR\\A.LOG: the file cannot be created\r\n"},
+      {"FILE C:\\LOGS", "FILE C:\\LOGS: that is a directory\r\n"},
+      {"FILE c:\\locked.log", "FILE C:\\LOCKED.LOG: the file is read-only\r\n"},
+      {"FILE *.LOG", "FILE *.LOG: a log file name has no wildcards\r\n"},
+      {"FILE C:", "FILE C:: give a file name after the drive\r\n"},
+      {"FILE Q:A.LOG", "FILE Q:A.LOG: there is no such drive\r\n"},
+      {"FILE Q:\\A.LOG", "FILE Q:\\A.LOG: the file cannot be created\r\n"},
+      {"FILE 1:\\A.LOG", "FILE 1:\\A.LOG: there is no such drive\r\n"},
+      {"TIME ON FILE C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG\\HHHHHHHH\\I.LOG",
+       "FILE C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG\\HHHHHHHH\\I.LOG: "
+       "the name is longer than 79 characters\r\n"},
+  };
+  for (const Case& c : refusals) {
+    EXPECT_EQ(Run(c.Arguments), BadArgument) << c.Arguments;
+    EXPECT_EQ(screen, std::string(c.Message) + Hint);
+    EXPECT_EQ(LogFileName(), "C:\\LOGS\\SUB.LOG");
+    EXPECT_EQ(Setting(ShowTime), 0);
+  }
+  EXPECT_EQ(Log("C:\\LOCKED.LOG"), "kept");
+  EXPECT_FALSE(machine.ReadFile("C:\\NODIR\\A.LOG").has_value());
+}
+
+TEST_F(Vuz, ChangesShowInTheLinesLoggedAfterThem) {
+  Install();
+  FileCalls();
+  machine.Idle(3);
+  const std::string before = Log();
+  EXPECT_NE(before.find(" $21 $3C Create File         [      ] C:\\DATA.DAT -> Handle 5\r\n"), std::string::npos) << before;
+  EXPECT_EQ(before.find("MISSING"), std::string::npos);
+  EXPECT_EQ(before.find(" $40 "), std::string::npos);
+  EXPECT_EQ(before.find(" $3F "), std::string::npos);
+
+  EXPECT_EQ(Run("TIME ON FAILED ON READWRITE ON"), Done);
+  FileCalls();
+  machine.Idle(3);
+  const std::string after = Log().substr(before.size());
+  const auto timed = [&](const std::string& start) {
+    for (const std::string& line : Lines(after)) {
+      if (!line.starts_with(start)) continue;
+      if (line.size() != 79) return false;  // a clock column fills the line
+      const std::string time = line.substr(68);  // hh:mm:ss.hh
+      return line[67] == ' ' && time[2] == ':' && time[5] == ':' && time[8] == '.';
+    }
+    return false;
+  };
+  EXPECT_TRUE(timed(" $21 $3D Open (Re*d-only)    C:\\MISSING.DAT -> Error 2")) << after;
+  EXPECT_TRUE(timed(" $21 $3C Create File         [      ] C:\\DATA.DAT -> Handle 5")) << after;
+  EXPECT_TRUE(timed(" $21 $40 Write File          Handle 5, 5 bytes")) << after;
+  EXPECT_TRUE(timed(" $21 $3F Read File           Handle 5, 5 bytes")) << after;
+
+  EXPECT_EQ(Run("INTNUM OFF FNNUM OFF TIME OFF READWRITE OFF"), Done);
+  Dos(0x3D00, "C:\\MISSING.DAT");
+  machine.Idle(3);
+  EXPECT_TRUE(Log().ends_with("\r\n Open (Re*d-only)    C:\\MISSING.DAT -> Error 2\r\n")) << Log();
+}
+
+TEST_F(Vuz, ClearEmptiesTheLogFileWithoutASound) {
+  Install();
+  FileCalls();
+  machine.Idle(3);
+  ASSERT_NE(Log().find("DATA.DAT"), std::string::npos);
+  const size_t soundEvents = machine.SpeakerEvents().size();
+  EXPECT_EQ(Run("clear"), Done);
+  machine.Idle(3);
+  EXPECT_TRUE(Log().starts_with("\xDA\xC4\xC4\xC4\xC2")) << Log();  // a fresh heading
+  EXPECT_EQ(Log().find("DATA.DAT"), std::string::npos) << Log();
+  EXPECT_EQ(machine.SpeakerEvents().size(), soundEvents);
+  EXPECT_EQ(Setting(SoundOn), 1);
+}
+
+TEST_F(Vuz, UnloadIsRefusedWhileAnotherProgramHooksDosAndThenRemovesTheCopy) {
+  const FarPtr dosBefore = machine.Vector(0x21);
+  Install();
+  ASSERT_EQ(machine.Run(GUEST_TSR_COM).End, Ending::Resident);  // hooks INT 21h on top
+  const FarPtr guestHook = machine.Vector(0x21);
+  const FarPtr guestSaved = *machine.LastProgram().Symbol("PreviousDosVector");
+
+  EXPECT_EQ(Run("UNLOAD"), Refused);
+  EXPECT_EQ(screen,
+            "Unable to unload VUZ: a program started after it has taken over its interrupts.\r\n"
+            "Remove that program first.\r\n");
+  EXPECT_TRUE(SameFarPtr(machine.Vector(0x21), guestHook));
+  EXPECT_EQ(Run("TIME ON"), Done);  // still there and working
+  EXPECT_EQ(Setting(ShowTime), 1);
+
+  machine.SetVector(0x21, machine.Cpu().ReadFarPtr(guestSaved.Segment, guestSaved.Offset));  // the guest steps aside
+  EXPECT_EQ(Run("/unload"), Done);
+  EXPECT_EQ(screen, "VUZ unloaded\r\n");
+  EXPECT_TRUE(SameFarPtr(machine.Vector(0x21), dosBefore));
+  EXPECT_EQ(Run(""), NotResident);
+  EXPECT_EQ(screen, "VUZ-TSR is not resident. Install it first: VUZ-TSR [<filename>]\r\n");
+}
+
+TEST_F(Vuz, WithoutAResidentCopyItSaysSoAndBadArgumentsAreNamed) {
+  EXPECT_EQ(Run(""), NotResident);
+  EXPECT_EQ(screen, "VUZ-TSR is not resident. Install it first: VUZ-TSR [<filename>]\r\n");
+  EXPECT_EQ(Run("TIME ON"), NotResident);
+
+  struct Case {
+    const char* Arguments;
+    const char* Message;
+  };
+  const Case bad[] = {
+      {"TIEM ON", "TIEM: not a setting of VUZ\r\n"},
+      {"TIME ON DATE", "DATE: give ON or OFF after it\r\n"},
+      {"sound maybe", "sound maybe: give ON or OFF after it\r\n"},
+      {"REPEAT", "REPEAT: give the number of alike lines, 0 to 65535, after it\r\n"},
+      {"REPEAT 65536", "REPEAT 65536: give the number of alike lines, 0 to 65535, after it\r\n"},
+      {"REPEAT -1", "REPEAT -1: give the number of alike lines, 0 to 65535, after it\r\n"},
+      {"+3G", "+3G: give a DOS function number in hex, 00 to FF, or a range such as 01-0C\r\n"},
+      {"+40-3D", "+40-3D: give a DOS function number in hex, 00 to FF, or a range such as 01-0C\r\n"},
+      {"+100", "+100: give a DOS function number in hex, 00 to FF, or a range such as 01-0C\r\n"},
+      {"-3G", "-3G: not a setting of VUZ\r\n"},
+      {"-", "-: not a setting of VUZ\r\n"},
+      {"/L", "/L: not a setting of VUZ\r\n"},
+      {"FILE", "FILE: give the log file's name after it\r\n"},
+      {"FILE A.LOG FILE B.LOG", "FILE B.LOG: give one log file only\r\n"},
+  };
+  for (const Case& c : bad) {
+    EXPECT_EQ(Run(c.Arguments), BadArgument) << c.Arguments;
+    EXPECT_EQ(screen, std::string(c.Message) + Hint);
+  }
+
+  // With a copy resident: the same, and nothing changed.
+  Install();
+  const std::string before = Settings();
+  for (const Case& c : bad) {
+    EXPECT_EQ(Run(std::string("TIME ON ") + c.Arguments), BadArgument) << c.Arguments;
+    EXPECT_EQ(screen, std::string(c.Message) + Hint);
+    EXPECT_EQ(Settings(), before) << c.Arguments;
+  }
+  EXPECT_FALSE(machine.ReadFile("C:\\A.LOG").has_value());
+}
+
+TEST_F(Vuz, QuestionMarkShowsTheSyntaxOfBothPrograms) {
+  ASSERT_EQ(machine.Run(VUZ_TSR_COM, "?").End, Ending::Exited);
+  const std::string loggerText = machine.ScreenText();
+  const std::string loggerUsage = loggerText.substr(loggerText.find("\r\n\r\n") + 4);  // after the banner
+  for (const char* question : {"?", "/?", "-?", "TIME ON ?"}) {
+    EXPECT_EQ(Run(question), Done) << question;
+    EXPECT_TRUE(screen.starts_with("VUZ [setting ...]   shows the settings of the resident VUZ-TSR, or changes them\r\n")) << screen;
+    EXPECT_TRUE(screen.ends_with(loggerUsage)) << screen;
+    EXPECT_NE(screen.find("3 unload refused."), std::string::npos);
+    EXPECT_LE(Lines(screen).size(), 24u);
+  }
+}
+
+// The command entry as VUZ.COM calls it, through a spare vector: flags
+// pushed, far call.
+class Entry : public Vuz {
+ protected:
+  RegisterFrame Command(uint8_t ah, uint8_t al) {
+    const FarPtr module = *logger.Symbol("OwnModule");
+    const FarPtr spare = machine.Vector(0x60);
+    machine.SetVector(0x60, machine.Cpu().ReadFarPtr(module.Segment, static_cast<uint16_t>(module.Offset + 6)));
+    RegisterFrame regs{};
+    regs.AH = ah;
+    regs.AL = al;
+    regs.BX = 0x1234;
+    regs.CX = 0x5678;
+    regs.DX = 0x9ABC;
+    regs.SI = 0x1111;
+    regs.DI = 0x2222;
+    regs.BP = 0x3333;
+    regs.DS = machine.Scratch().Segment;
+    regs.ES = 0x4444;
+    regs.Flags = CarryFlag;
+    EXPECT_EQ(machine.Interrupt(0x60, regs).End, Ending::Returned);
+    machine.SetVector(0x60, spare);
+    return regs;
+  }
+};
+
+TEST_F(Entry, CommandsThirtyToThirtyFourReadAndSetTheirSettingsOnly) {
+  Install("C:\\T.LOG /L");
+  struct Case {
+    uint8_t Read;
+    uint8_t Set;  // 0: none
+    uint16_t Setting;
+  };
+  const Case cases[] = {{30, 31, ReadWriteLogging}, {32, 33, FailedCallLogging}, {34, 0, LoggingOn}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Command(c.Read, 0x77).AL, 0) << int(c.Read);
+    std::string expected = Settings();
+    expected[c.Setting] = 5;
+    if (c.Set != 0) {
+      const RegisterFrame set = Command(c.Set, 5);
+      EXPECT_EQ(set.AX, c.Set << 8 | 5);
+      EXPECT_EQ(Settings(), expected) << int(c.Set);  // that byte, as sent
+    } else {
+      machine.WriteByte(FarAdvance(*logger.Symbol("ResidentSettings"), c.Setting), 5);
+    }
+    const RegisterFrame read = Command(c.Read, 0);
+    EXPECT_EQ(read.AL, 5) << int(c.Read);
+    EXPECT_EQ(read.AH, c.Read);
+    EXPECT_EQ(read.BX, 0x1234);
+    EXPECT_EQ(read.Flags & CarryFlag, CarryFlag);
+  }
+}
+
+TEST_F(Entry, CommandZeroAndThirtyFiveToTwoFiftyFiveDoNothing) {
+  Install();
+  const FarPtr options = *logger.Symbol("FunctionOptions");
+  const std::string settings = Settings();
+  const std::string table = machine.ReadBlock(options, 256 * 3);
+  const std::string name = LogFileName();
+  std::vector<unsigned> commands = {0};
+  for (unsigned ah = 35; ah <= 255; ++ah) commands.push_back(ah);
+  for (unsigned ah : commands) {
+    const RegisterFrame regs = Command(static_cast<uint8_t>(ah), 0x3D);
+    EXPECT_EQ(regs.AX, ah << 8 | 0x3D) << ah;
+    EXPECT_EQ(regs.BX, 0x1234);
+    EXPECT_EQ(regs.CX, 0x5678);
+    EXPECT_EQ(regs.DX, 0x9ABC);
+    EXPECT_EQ(regs.SI, 0x1111);
+    EXPECT_EQ(regs.DI, 0x2222);
+    EXPECT_EQ(regs.BP, 0x3333);
+    EXPECT_EQ(regs.ES, 0x4444);
+    EXPECT_EQ(regs.Flags & CarryFlag, CarryFlag);
+  }
+  EXPECT_EQ(Settings(), settings);
+  EXPECT_EQ(machine.ReadBlock(options, 256 * 3), table);
+  EXPECT_EQ(LogFileName(), name);
+}
+
+}  // namespace
+}  // namespace testbed
