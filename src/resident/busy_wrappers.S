@@ -3,9 +3,9 @@
 # starts in the middle of a BIOS or disk service. On the caller's stack,
 # registers untouched both ways.
 #
-# The previous handler is called with the stack exactly as the caller's INT
-# left it, only with our return address in place of the caller's (kept in a
-# cell of the wrapper, which the busy bit guards). So a handler that returns
+# The previous handler is called with the stack and the flags exactly as the
+# caller's INT left them, only with our return address in place of the
+# caller's (kept in a cell of the wrapper, which the busy bit guards). So a handler that returns
 # with IRET, with RETF 2 or, like INT 25h and 26h, with RETF and the flags
 # word left on the stack, returns to us in the same state it would leave
 # the caller in, and we go on to the caller from there.
@@ -17,9 +17,11 @@
         .globl \name
         .type \name, @function
 \name:
+        pushfw                          # the flags as the caller's INT left them
         testw   $\bit, %cs:BusyFlags
         jnz     1f                      # already busy: straight on
         orw     $\bit, %cs:BusyFlags
+        popfw
         popw    %cs:\name\()Return
         popw    %cs:\name\()Return + 2
         lcall   *%cs:SLOT_OLD(\slot)
@@ -29,7 +31,8 @@
         andw    $~\bit, %cs:BusyFlags
         popfw
         lret
-1:      ljmp    *%cs:SLOT_OLD(\slot)
+1:      popfw
+        ljmp    *%cs:SLOT_OLD(\slot)
         .size \name, . - \name
 
         .section .bss.\name\()Return, "aw", @nobits

@@ -132,8 +132,8 @@ KeyboardServicesHandler:
         popw    %ax
 
 # Any other function, and the read: the caller gets the previous handler's
-# registers and its status flags (in the flags its INT pushed); a popup may
-# run before it does.
+# registers and the flags its functions report (ZF, CF) in the flags its INT
+# pushed; a popup may run before it does.
 .Lservice:
         orw     $BUSY_KEYBOARD_SERVICES, %cs:BusyFlags
         pushfw
@@ -143,7 +143,9 @@ KeyboardServicesHandler:
         movw    %sp, %bp
         pushw   %ax
         lahf
-        movb    %ah, 6(%bp)
+        andw    $0x4100, %ax            # ZF and CF
+        andb    $0xBE, 6(%bp)
+        orb     %ah, 6(%bp)
         popw    %ax
         popw    %bp
         andw    $~BUSY_KEYBOARD_SERVICES, %cs:BusyFlags

@@ -124,6 +124,21 @@ TEST_F(HotkeyActions, LSwitchesLoggingOffWithFallingTonesAndOnAgainWithRisingTon
   ExpectNoViolations();
 }
 
+// Lines waiting for the file ask for the flush at every tick: that request
+// must not take the place of a hotkey that waits to run.
+TEST_F(HotkeyActions, HotkeyIsNotLostToTheFlushOfLinesThatWait) {
+  Install();
+  Mark();
+  LoggedCall();  // a line in the buffer, not yet flushed
+  Hotkey(ScanL);
+  EXPECT_EQ(Setting(VUZ_SETTING(LoggingOn)), 0);
+  EXPECT_EQ(Added(), std::vector<std::string>{VersionLine});  // and the line reached the file
+  LoggedCall();
+  Hotkey(ScanL);  // a line waits while logging is off: nothing to flush, on again
+  EXPECT_EQ(Setting(VUZ_SETTING(LoggingOn)), 1);
+  ExpectNoViolations();
+}
+
 TEST_F(HotkeyActions, LWithSoundOffTogglesLoggingSilently) {
   Install();
   Command(29, 0);

@@ -27,9 +27,9 @@ Outcome Issue(Testbed& machine, uint8_t n, RegisterFrame regs) {
   return out;
 }
 
-// The disk services report in CF (and AX) only; their other flags are
-// whatever the service's code left, so those are compared for the BIOS
-// services alone.
+// The status flags: OF, SF, ZF, AF, PF, CF.
+constexpr uint16_t StatusFlags = 0x08D5;
+
 void ExpectSame(const Outcome& got, const Outcome& plain, uint16_t flags = 0x0FFF) {
   EXPECT_EQ(got.Regs.AX, plain.Regs.AX);
   EXPECT_EQ(got.Regs.BX, plain.Regs.BX);
@@ -107,7 +107,10 @@ TEST_F(Monitors, DiskLinesShowTheRequestWhichReachesDosAndReturnsWithTheFlagsWor
     const size_t arrivals = atDos.size();
     const Outcome got = Issue(machine, c.IntNo, regs);
     const Outcome expected = Issue(plain, c.IntNo, plainRegs);
-    ExpectSame(got, expected, CarryFlag);
+    // The disk service starts with the caller's flags as it would without
+    // the logger, and so gives back the same ones; only the interrupt flag,
+    // on when the monitor passes the request on, may differ.
+    ExpectSame(got, expected, StatusFlags);
     EXPECT_EQ(got.Sp, ReturnSp() - 2);  // the flags word stays for the caller
     EXPECT_EQ(got.LeftOnStack & 0x0FFF, (regs.Flags & 0x00FF) | InterruptFlag | 0x0002);
     EXPECT_EQ(got.Buffer.substr(10), expected.Buffer.substr(10));
