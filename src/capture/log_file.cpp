@@ -33,14 +33,6 @@ struct NulName {
   }
 };
 
-// Lines that end in the part of the buffer from `from` on.
-uint16_t LinesFrom(uint16_t from, uint16_t end) {
-  uint16_t lines = 0;
-  for (uint16_t i = from; i < end; ++i)
-    if (LogBuffer.Text[i] == '\n') ++lines;
-  return lines;
-}
-
 // The bytes of the buffer that reached the file.
 uint16_t WriteBuffer(uint16_t count) {
   const NulName name;
@@ -73,9 +65,7 @@ void AppendLineText(const char* text) {
 void FlushLogBuffer(uint32_t) {
   GuardFlags.BufferBusy = 1;
   const uint16_t count = static_cast<uint16_t>(LogBuffer.NextFree - 1);
-  const uint16_t written = WriteBuffer(count);
-  // Lines that did not reach the file are announced in the log later on.
-  if (written < count) CountFlushLoss(LinesFrom(written, count));
+  AccountFlush(WriteBuffer(count), count);
   LogBuffer.NextFree = 1;
   GuardFlags.BufferBusy = 0;
 }

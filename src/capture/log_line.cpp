@@ -102,7 +102,9 @@ void AppendLogLine() {
     return;
   }
   if (FoldState.FlushMissedCount != 0 && LogBuffer.NextFree + FlushNoticeRoom + LineReserve <= LogBufferSize) {
+    FoldState.FlushNoticeAt = static_cast<uint16_t>(LogBuffer.NextFree - 1);
     StoreNotice("< log file write failed - missed ", FoldState.FlushMissedCount, " line");
+    FoldState.FlushNoticeCount = FoldState.FlushMissedCount;
     FoldState.FlushMissedCount = 0;
   }
   if (FoldState.MissedCount != 0) {
@@ -125,7 +127,40 @@ void AppendLogLine() {
   StoreOrLose(line);
 }
 
-void CountFlushLoss(uint16_t lines) { CountUp(FoldState.FlushMissedCount, lines); }
+namespace {
+
+// A notice stands between empty lines, indented by FoldWidth blanks.
+bool IsNotice(const char* line, uint16_t length) {
+  if (length <= FoldWidth || line[FoldWidth] != '<') return false;
+  for (uint8_t i = 0; i != FoldWidth; ++i)
+    if (line[i] != ' ') return false;
+  return true;
+}
+
+// The log lines that end in the buffer from byte `from` to `end`; a line cut
+// by `from` counts too.
+uint16_t LogLinesIn(uint16_t from, uint16_t end) {
+  uint16_t lines = 0;
+  uint16_t start = from;
+  for (uint16_t i = from; i != end; ++i) {
+    if (LogBuffer.Text[i] != '\n') continue;
+    const uint16_t length = static_cast<uint16_t>(i - start - (i > start ? 1 : 0));  // without CR
+    if (length != 0 && !IsNotice(LogBuffer.Text + start, length)) ++lines;
+    start = static_cast<uint16_t>(i + 1);
+  }
+  return lines;
+}
+
+}  // namespace
+
+void AccountFlush(uint16_t written, uint16_t count) {
+  FoldStateRecord& f = FoldState;
+  if (written < count) {
+    CountUp(f.FlushMissedCount, LogLinesIn(written, count));
+    if (f.FlushNoticeAt >= written) CountUp(f.FlushMissedCount, f.FlushNoticeCount);
+  }
+  f.FlushNoticeCount = 0;
+}
 
 bool StoreLine(const CountedText& text) {
   GuardFlags.BufferBusy = 1;

@@ -30,7 +30,9 @@ struct FoldStateRecord {
   FixedText<FoldWidth> PreviousLine;  // or FoldSentinel after a lost line
   uint16_t RepeatCount = 0;           // length of the current run of alike lines
   uint16_t MissedCount = 0;           // lines lost since the buffer became full
-  uint16_t FlushMissedCount = 0;      // lines a flush could not write to the file
+  uint16_t FlushMissedCount = 0;      // lines a flush could not write to the file, not yet told
+  uint16_t FlushNoticeCount = 0;      // what the notice in the buffer tells, until it is written
+  uint16_t FlushNoticeAt = 0;         // where in the buffer that notice starts
 };
 
 // No line that AppendLogLine builds begins with it.
@@ -47,6 +49,8 @@ void AppendLogLine();
 // Copies the text and CR LF into LogBuffer if they fit; false if not.
 bool StoreLine(const CountedText& text);
 
-// Lines a flush emptied from the buffer without writing them to the file;
-// the next line stored is preceded by a notice that says how many.
-void CountFlushLoss(uint16_t lines);
+// After a flush that wrote `written` of the `count` bytes of the buffer: the
+// log lines that did not reach the file (not empty lines or notices, but
+// the count of a notice that was lost with them) are told by a notice before
+// the next line stored.
+void AccountFlush(uint16_t written, uint16_t count);

@@ -129,6 +129,22 @@ class FailingFlush : public LoggerTest {
   std::string screen;
 };
 
+// A notice that is lost in a flush that fails in its turn is told again, in
+// the count of the next notice; the empty lines around it count for nothing.
+TEST_F(FailingFlush, ALostNoticeCarriesItsCountIntoTheNextOne) {
+  machine.SetDiskFull(true);
+  Dos(0x3000);
+  Dos(0x1900);
+  LetTicksPass();  // 2 lines lost
+  Dos(0x3000);     // after the notice of those
+  LetTicksPass();  // lost with it
+  machine.SetDiskFull(false);
+  Dos(0x1900);
+  LetTicksPass();
+  EXPECT_EQ(File(), DefaultHeading + Notice("< log file write failed - missed 3 lines >") + DriveLine);
+  ExpectNothingShownAndNoCriticalError();
+}
+
 TEST_F(FailingFlush, OnAFullDiskTheLostLinesAreCountedInTheNextLine) {
   machine.SetDiskFull(true);
   Dos(0x3000);

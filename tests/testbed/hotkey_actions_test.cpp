@@ -212,10 +212,11 @@ TEST_F(HotkeyActions, CGivesNoSweepWhenTheLogFileCannotBeEmptied) {
   EXPECT_EQ(Sounds(), events);
   EXPECT_EQ(machine.ReadFile(LogName), heading);
   // The new heading went into the buffer all the same; the flush could not
-  // write its four lines, and says so once the file can be written again.
+  // write its three lines (the empty one after them is no log line), and
+  // says so once the file can be written again.
   machine.WriteFile(LogName, heading, AttrArchive);
   LoggedCall();
-  EXPECT_EQ(Log(), heading + "\r\n" + std::string(20, ' ') + "< log file write failed - missed 4 lines >\r\n\r\n" +
+  EXPECT_EQ(Log(), heading + "\r\n" + std::string(20, ' ') + "< log file write failed - missed 3 lines >\r\n\r\n" +
                        VersionLine + "\r\n");
   ExpectNoViolations();
 }
