@@ -1,0 +1,202 @@
+// Transparency of the logger: WORKLOAD.COM (tests/guest/workload.cpp) makes a
+// few hundred DOS calls of every group, once with VUZ-TSR.COM resident and
+// logging every call it can describe (failed calls and handle reads and
+// writes included, no folding, time and date shown), once on the same
+// machine without it. Call by
+// call, the program must get the same registers, flags and memory; and the
+// log must hold one line for each of its calls, in order.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "testbed/testbed.h"
+#include "workload_record.h"
+
+namespace testbed {
+namespace {
+
+constexpr uint64_t WorkloadStep = 1000000;  // instructions
+constexpr int MaxSteps = 100;
+constexpr uint8_t ScanQ = 0x10;
+
+struct WorkloadRun {
+  std::vector<WorkloadRecord> Records;
+  std::string Screen;
+  std::string Printer;
+  std::map<std::string, std::string> Files;  // drive C: afterwards, but for the log and the programs
+  std::string Log;
+  std::vector<bool> Loggable;  // by function number, as the command entry reports it
+  std::vector<std::string> Unsupported;
+};
+
+// The logger's command entry, called as the configuration program would:
+// flags pushed and a far call, here through a spare vector.
+RegisterFrame Command(Testbed& machine, const Program& tsr, uint8_t ah, uint8_t al = 0, uint16_t bx = 0) {
+  const FarPtr record = *tsr.Symbol("OwnModule");
+  const FarPtr entry = machine.Cpu().ReadFarPtr(record.Segment, static_cast<uint16_t>(record.Offset + 6));
+  const FarPtr spare = machine.Vector(0x60);
+  machine.SetVector(0x60, entry);
+  RegisterFrame regs{};
+  regs.AH = ah;
+  regs.AL = al;
+  regs.BX = bx;
+  EXPECT_EQ(machine.Interrupt(0x60, regs).End, Ending::Returned);
+  machine.SetVector(0x60, spare);
+  return regs;
+}
+
+std::map<std::string, std::string> FilesOf(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string name = entry.path().lexically_relative(folder).generic_string();
+    if (name == "VUZ.LOG" || name == "VUZ-TSR.COM" || name == "WORKLOAD.COM" || name == "RESULTS.BIN") continue;
+    std::ostringstream bytes;
+    if (entry.is_regular_file()) bytes << std::ifstream(entry.path(), std::ios::binary).rdbuf();
+    files[name] = entry.is_directory() ? "<dir>" : bytes.str();
+  }
+  return files;
+}
+
+// The workload's last call, 08h, waits inside DOS.
+bool WaitsForAKey(Testbed& machine) {
+  DosKernel& dos = machine.Dos();
+  return dos.CallDepth() != 0 && dos.CurrentCall().Entry.AH == 0x08;
+}
+
+// Runs the workload, after installing the logger with everything it can log
+// selected when `logged`; the key its last call waits for is typed once it
+// waits (or earlier, which it cannot tell).
+WorkloadRun RunWorkload(bool logged) {
+  Testbed machine;
+  WorkloadRun result;
+  result.Loggable.assign(256, false);
+  if (logged) {
+    const RunResult install = machine.Run(VUZ_TSR_COM, "C:\\VUZ.LOG");
+    EXPECT_EQ(install.End, Ending::Resident) << install.FaultText << machine.ScreenText();
+    const Program tsr = machine.LastProgram();
+    for (unsigned function = 0; function != 256; ++function) {
+      const uint8_t f = static_cast<uint8_t>(function);
+      result.Loggable[f] = Command(machine, tsr, 16, f).AL != 0;
+      if (result.Loggable[f]) Command(machine, tsr, 14, f);
+    }
+    Command(machine, tsr, 31, 1);      // ReadWriteLogging
+    Command(machine, tsr, 33, 1);      // FailedCallLogging
+    Command(machine, tsr, 10, 0, 0);   // no folding: a line for every call
+    Command(machine, tsr, 2, 1);       // time and date columns: the logger asks DOS for them
+    Command(machine, tsr, 6, 1);
+  }
+  machine.ClearScreen();
+  RunResult run = machine.Run(WORKLOAD_COM, "", WorkloadStep);
+  for (int steps = 1; run.End == Ending::LimitReached && !WaitsForAKey(machine) && steps != MaxSteps; ++steps)
+    run = machine.Continue(WorkloadStep);
+  machine.TypeKey(ScanQ, 'q');
+  if (run.End == Ending::LimitReached) run = machine.Continue(WorkloadStep);
+  EXPECT_EQ(run.End, Ending::Exited) << run.FaultText;
+  EXPECT_EQ(run.ExitCode, 0);
+  machine.Idle(5);  // the last lines reach the log
+
+  const std::string bytes = machine.ReadFile(WorkloadResults).value_or("");
+  result.Records.resize(bytes.size() / sizeof(WorkloadRecord));
+  std::memcpy(result.Records.data(), bytes.data(), result.Records.size() * sizeof(WorkloadRecord));
+  result.Screen = machine.ScreenText();
+  result.Printer = machine.PrinterText();
+  result.Files = FilesOf(machine.DriveCFolder());
+  result.Log = machine.ReadFile("C:\\VUZ.LOG").value_or("");
+  result.Unsupported = machine.Unsupported();
+  return result;
+}
+
+std::string Hex(unsigned value, int digits) {
+  std::ostringstream text;
+  text << std::hex << std::uppercase << std::setfill('0') << std::setw(digits) << value;
+  return text.str();
+}
+
+std::string Describe(const WorkloadRecord& r) {
+  std::ostringstream text;
+  text << "AX=" << Hex(r.AX, 4) << " BX=" << Hex(r.BX, 4) << " CX=" << Hex(r.CX, 4) << " DX=" << Hex(r.DX, 4)
+       << " SI=" << Hex(r.SI, 4) << " DI=" << Hex(r.DI, 4) << " BP=" << Hex(r.BP, 4) << " DS=" << Hex(r.DS, 4)
+       << " ES=" << Hex(r.ES, 4) << " FS=" << Hex(r.FS, 4) << " GS=" << Hex(r.GS, 4) << " SS:SP=" << Hex(r.SS, 4)
+       << ":" << Hex(r.SP, 4) << " flags=" << Hex(r.Flags, 4) << " high=";
+  for (uint16_t h : r.High) text << Hex(h, 4) << ".";
+  text << " memory=" << Hex(r.Memory, 8);
+  return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  for (size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) lines.push_back(text.substr(at, end - at));
+  return lines;
+}
+
+class Transparency : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    plain = new WorkloadRun(RunWorkload(false));
+    logged = new WorkloadRun(RunWorkload(true));
+  }
+  static void TearDownTestSuite() {
+    delete plain;
+    delete logged;
+  }
+  static WorkloadRun* plain;
+  static WorkloadRun* logged;
+};
+
+WorkloadRun* Transparency::plain = nullptr;
+WorkloadRun* Transparency::logged = nullptr;
+
+TEST_F(Transparency, EveryCallGetsTheSameResultsAsWithoutTheLogger) {
+  ASSERT_GT(plain->Records.size(), 250u);
+  ASSERT_EQ(logged->Records.size(), plain->Records.size());
+  int differences = 0;
+  for (size_t i = 0; i != plain->Records.size() && differences != 10; ++i) {
+    const WorkloadRecord& p = plain->Records[i];
+    const WorkloadRecord& l = logged->Records[i];
+    if (std::memcmp(&p, &l, sizeof p) == 0) continue;
+    ++differences;
+    ADD_FAILURE() << "call " << i << " AX=" << Hex(p.SentAX, 4) << "\n without the logger: " << Describe(p)
+                  << "\n with the logger:    " << Describe(l);
+  }
+  EXPECT_EQ(logged->Screen, plain->Screen);
+  EXPECT_EQ(logged->Printer, plain->Printer);
+  EXPECT_EQ(logged->Files, plain->Files);
+  EXPECT_TRUE(plain->Unsupported.empty()) << plain->Unsupported.front();
+  EXPECT_TRUE(logged->Unsupported.empty()) << logged->Unsupported.front();
+}
+
+// The In#/Fn# columns of the log name the calls in the order they were
+// made; a call that came back with the carry flag set has its mark.
+TEST_F(Transparency, TheLogHasALineForEveryCallInOrder) {
+  const std::vector<std::string> lines = Lines(logged->Log);
+  ASSERT_GT(lines.size(), 10u);
+  EXPECT_EQ(lines[0].substr(0, 1), "\xDA");  // the heading's top border
+  std::vector<const std::string*> calls;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find("missed"), std::string::npos) << line;
+    if (line.starts_with(" $21 $")) calls.push_back(&line);
+  }
+  size_t next = 0;
+  for (size_t i = 0; i != logged->Records.size(); ++i) {
+    const WorkloadRecord& r = logged->Records[i];
+    const uint8_t function = static_cast<uint8_t>(r.SentAX >> 8);
+    if (!logged->Loggable[function]) continue;
+    ASSERT_LT(next, calls.size()) << "no line for call " << i << " AX=" << Hex(r.SentAX, 4);
+    const std::string& line = *calls[next++];
+    ASSERT_EQ(line.substr(6, 2), Hex(function, 2)) << "call " << i << " AX=" << Hex(r.SentAX, 4) << ": " << line;
+    const bool failed = (r.Flags & CarryFlag) != 0;
+    EXPECT_EQ(line.size() > 17 && line[17] == '*', failed) << "call " << i << ": " << line;
+  }
+  // What is left: the workload writing its results.
+  EXPECT_EQ(calls.size() - next, 3u);
+}
+
+}  // namespace
+}  // namespace testbed
