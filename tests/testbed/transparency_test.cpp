@@ -198,5 +198,31 @@ TEST_F(Transparency, TheLogHasALineForEveryCallInOrder) {
   EXPECT_EQ(calls.size() - next, 3u);
 }
 
+// A log file named relative to the current directory at installation stays
+// that file: the logger neither scatters its lines into the directories the
+// programs it watches go to, nor leaves files there for them to find.
+TEST(RelativeLogFileName, KeepsNamingTheFileInTheDirectoryOfTheInstallation) {
+  Testbed machine;
+  const RunResult install = machine.Run(VUZ_TSR_COM, "vuz.log");
+  ASSERT_EQ(install.End, Ending::Resident) << install.FaultText;
+  EXPECT_NE(machine.ScreenText().find("Logging to C:\\VUZ.LOG\r\n"), std::string::npos) << machine.ScreenText();
+  const FarPtr name = machine.Scratch();
+  machine.WriteBlock(name, std::string("WORK\0", 5));
+  for (uint16_t ax : {0x3900, 0x3B00}) {  // make the directory and go there
+    RegisterFrame regs{};
+    regs.AX = ax;
+    regs.DS = name.Segment;
+    regs.DX = name.Offset;
+    machine.Interrupt(0x21, regs);
+    ASSERT_EQ(regs.Flags & CarryFlag, 0);
+  }
+  machine.Idle(5);  // the flush, while the current directory is C:\WORK
+
+  EXPECT_FALSE(machine.ReadFile("C:\\WORK\\VUZ.LOG").has_value());
+  EXPECT_NE(machine.ReadFile("C:\\VUZ.LOG").value_or("").find("Change Directory    WORK -> successful"),
+            std::string::npos);
+  EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front();
+}
+
 }  // namespace
 }  // namespace testbed
