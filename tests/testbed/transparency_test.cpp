@@ -224,5 +224,32 @@ TEST(RelativeLogFileName, KeepsNamingTheFileInTheDirectoryOfTheInstallation) {
   EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front();
 }
 
+// A program waiting for a key in the keyboard services when the U hotkey
+// removes the logger still gets its key: the wait it is in goes on through
+// the BIOS after the unload.
+TEST(UnloadHotkey, LeavesAProgramThatWaitsForAKeyWaitingForIt) {
+  Testbed machine;
+  ASSERT_EQ(machine.Run(VUZ_TSR_COM, "C:\\VUZ.LOG").End, Ending::Resident);
+  Command(machine, machine.LastProgram(), 29, 0);  // no melody to wait for
+  const FarPtr keyboardServices = machine.Vector(0x16);
+  RegisterFrame read{};
+  read.AX = 0x0000;
+  ASSERT_EQ(machine.Interrupt(0x16, read, 400000).End, Ending::LimitReached);
+  constexpr uint8_t LeftShift = 0x2A, RightShift = 0x36, ScanU = 0x16, ScanD = 0x20;
+  machine.PressKey(LeftShift);
+  machine.PressKey(RightShift);
+  machine.TypeKey(ScanU, 'u');
+  machine.ReleaseKey(RightShift);
+  machine.ReleaseKey(LeftShift);
+  ASSERT_EQ(machine.Continue(2000000).End, Ending::LimitReached);  // the unload
+  ASSERT_FALSE(SameFarPtr(machine.Vector(0x16), keyboardServices));  // removed
+
+  machine.TypeKey(ScanD, 'd');
+  const RunResult after = machine.Continue(2000000);
+  ASSERT_EQ(after.End, Ending::Returned) << after.FaultText;
+  EXPECT_EQ(machine.Cpu().Regs().AX, ScanD << 8 | 'd');
+  EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front();
+}
+
 }  // namespace
 }  // namespace testbed
