@@ -9,7 +9,8 @@
 //
 // The calls that read a key take it from keys the program stores into the
 // BIOS buffer just before, except the last one (08h), which waits until a
-// key is typed.
+// key is typed; "WORKLOAD /N" leaves that call out, and the auxiliary and
+// printer calls.
 #include "platform/cpu.h"
 #include "platform/exit_chain.h"
 #include "platform/far_memory.h"
@@ -185,6 +186,14 @@ void SetRandomRecord(uint8_t* fcb, uint16_t record) {
   fcb[0x23] = fcb[0x24] = 0;
 }
 
+// The command line holds /N.
+bool NoWait() {
+  const uint8_t length = PeekByte(MakeFarPtr(Psp, 0x80));
+  for (uint8_t i = 0; i != length; ++i)
+    if ((PeekByte(MakeFarPtr(Psp, static_cast<uint16_t>(0x81 + i))) | 0x20) == 'n') return true;
+  return false;
+}
+
 void Console() {
   for (const char* c = "Hello, DOS!\r\n\t\x07"; *c != '\0'; ++c) Do(0x0200, {.DX = static_cast<uint8_t>(*c)});
   Do(0x0600, {.DX = '!'});
@@ -192,9 +201,11 @@ void Console() {
   Do(0x0B00);
   static const char text[] = "A string through function 09h\r\n$";
   Do(0x0900, {.DX = Off(text)});
-  Do(0x0400, {.DX = 'a'});
-  Do(0x0500, {.DX = 'p'});
-  Do(0x0300);
+  if (!NoWait()) {  // where no serial port or printer answers, these wait or ask the user
+    Do(0x0400, {.DX = 'a'});
+    Do(0x0500, {.DX = 'p'});
+    Do(0x0300);
+  }
   StoreKeys("k");
   Do(0x0B00);
   Do(0x0600, {.DX = 0xFF});
@@ -504,7 +515,7 @@ extern "C" [[noreturn]] void ProgramMain() {
   FcbFiles();
   HandleFiles();
   Directories();
-  Do(0x0800);  // waits for a key
+  if (!NoWait()) Do(0x0800);  // waits for a key
   WriteResults();
   Halt(0);
 }
