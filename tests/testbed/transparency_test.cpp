@@ -2,9 +2,10 @@
 // few hundred DOS calls of every group, once with VUZ-TSR.COM resident and
 // logging every call it can describe (failed calls and handle reads and
 // writes included, no folding, time and date shown), once on the same
-// machine without it. Call by
-// call, the program must get the same registers, flags and memory; and the
-// log must hold one line for each of its calls, in order.
+// machine without it. Call by call, the program must get the same registers,
+// flags and memory; and the log must hold one line for each of its calls, in
+// order. Beside it, two faults the logger had: a relative log file name, and
+// a keyboard wait that the unload hotkey interrupts.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -154,7 +155,7 @@ WorkloadRun* Transparency::plain = nullptr;
 WorkloadRun* Transparency::logged = nullptr;
 
 TEST_F(Transparency, EveryCallGetsTheSameResultsAsWithoutTheLogger) {
-  ASSERT_GT(plain->Records.size(), 250u);
+  ASSERT_GT(plain->Records.size(), 280u);
   ASSERT_EQ(logged->Records.size(), plain->Records.size());
   int differences = 0;
   for (size_t i = 0; i != plain->Records.size() && differences != 10; ++i) {
