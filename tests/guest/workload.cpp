@@ -410,6 +410,7 @@ void HandleFiles() {
   Do(0x4200, {.BX = h, .DX = 100});
   Do(0x3F00, {.BX = h, .CX = 0, .DX = Off(Work.Buffer)});
   Do(0x3F00, {.BX = h, .CX = 600, .DX = Off(Work.Buffer)});
+  SetClock();  // a written file's time is the time now
   Do(0x5700, {.BX = h});
   Do(0x5701, {.BX = h, .CX = 0x6000, .DX = 0x16EF});
   Do(0x5700, {.BX = h});

@@ -70,11 +70,19 @@ bool WaitsForAKey(Testbed& machine) {
   return dos.CallDepth() != 0 && dos.CurrentCall().Entry.AH == 0x08;
 }
 
+struct DosVersion {
+  uint8_t Major;
+  uint8_t Minor;
+};
+
 // Runs the workload, after installing the logger with everything it can log
 // selected when `logged`; the key its last call waits for is typed once it
 // waits (or earlier, which it cannot tell).
-WorkloadRun RunWorkload(bool logged) {
-  Testbed machine;
+WorkloadRun RunWorkload(bool logged, DosVersion version) {
+  Options options;
+  options.Dos.Major = version.Major;
+  options.Dos.Minor = version.Minor;
+  Testbed machine(options);
   WorkloadRun result;
   result.Loggable.assign(256, false);
   if (logged) {
@@ -137,24 +145,28 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-class Transparency : public ::testing::Test {
+// The DOS versions differ in where InDOS and the critical-error byte lie,
+// which decides when the logger's flush may run.
+class Transparency : public ::testing::TestWithParam<DosVersion> {
  protected:
-  static void SetUpTestSuite() {
-    plain = new WorkloadRun(RunWorkload(false));
-    logged = new WorkloadRun(RunWorkload(true));
+  void SetUp() override {
+    // Both runs once per version, shared by the tests of that version.
+    static std::map<int, std::pair<WorkloadRun, WorkloadRun>> runs;
+    const int key = GetParam().Major * 100 + GetParam().Minor;
+    if (!runs.contains(key)) runs.emplace(key, std::pair{RunWorkload(false, GetParam()), RunWorkload(true, GetParam())});
+    plain = &runs.at(key).first;
+    logged = &runs.at(key).second;
   }
-  static void TearDownTestSuite() {
-    delete plain;
-    delete logged;
-  }
-  static WorkloadRun* plain;
-  static WorkloadRun* logged;
+  const WorkloadRun* plain = nullptr;
+  const WorkloadRun* logged = nullptr;
 };
 
-WorkloadRun* Transparency::plain = nullptr;
-WorkloadRun* Transparency::logged = nullptr;
+INSTANTIATE_TEST_SUITE_P(Dos, Transparency, ::testing::Values(DosVersion{2, 11}, DosVersion{3, 30}, DosVersion{5, 0}),
+                         [](const ::testing::TestParamInfo<DosVersion>& info) {
+                           return std::to_string(info.param.Major) + "_" + std::to_string(info.param.Minor);
+                         });
 
-TEST_F(Transparency, EveryCallGetsTheSameResultsAsWithoutTheLogger) {
+TEST_P(Transparency, EveryCallGetsTheSameResultsAsWithoutTheLogger) {
   ASSERT_GT(plain->Records.size(), 280u);
   ASSERT_EQ(logged->Records.size(), plain->Records.size());
   int differences = 0;
@@ -175,7 +187,7 @@ TEST_F(Transparency, EveryCallGetsTheSameResultsAsWithoutTheLogger) {
 
 // The In#/Fn# columns of the log name the calls in the order they were
 // made; a call that came back with the carry flag set has its mark.
-TEST_F(Transparency, TheLogHasALineForEveryCallInOrder) {
+TEST_P(Transparency, TheLogHasALineForEveryCallInOrder) {
   const std::vector<std::string> lines = Lines(logged->Log);
   ASSERT_GT(lines.size(), 10u);
   EXPECT_EQ(lines[0].substr(0, 1), "\xDA");  // the heading's top border
