@@ -43,8 +43,9 @@ void RestoreVector(uint8_t slot) {
   GuardFlags.SlotChangeBusy = 1;
   DosSetVector(s.IntNo, s.OldVector);
   GuardFlags.SlotChangeBusy = 0;
+  // OldVector stays: a handler of ours that was interrupted by the popup
+  // that unloads (a keyboard wait, say) still chains through it afterwards.
   s.InUse = 0;
-  s.OldVector = FarPtr{0, 0};
 }
 
 void RestoreAllVectors() {

@@ -9,7 +9,7 @@
 
 struct VectorSlot {
   uint8_t IntNo;       // interrupt the slot hooks
-  FarPtr OldVector;    // vector before the slot was installed; nil when free
+  FarPtr OldVector;    // vector before the slot was installed; kept when the slot is freed
   FarPtr NewHandler;   // handler the slot installed
   uint8_t InUse;       // the slot is installed
 };

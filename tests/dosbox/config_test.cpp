@@ -76,7 +76,7 @@ TEST(VuzInDosBox, ShowsAndChangesTheSettingsAndTheLogFollows) {
             "VUZ-TSR settings\r\n"
             "\r\n"
             "  Logging            ON  (LeftShift-RightShift-L switches it)\r\n"
-            "  Log file           FILE T.LOG\r\n"
+            "  Log file           FILE C:\\T.LOG\r\n"
             "  Columns            TIME OFF  DATE OFF  INTNUM ON  FNNUM ON\r\n"
             "  Repeat limit       REPEAT 3  (alike lines kept before folding)\r\n"
             "  Monitors           INT11 ON  INT12 ON  INT25 ON  INT26 ON\r\n"

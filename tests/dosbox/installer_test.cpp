@@ -136,7 +136,7 @@ TEST(InstallerInDosBox, AppendAnsweredByTypingThenUnloadGivesTheMemoryBack) {
 
   ASSERT_FALSE(result.TimedOut) << result.Log;
   EXPECT_EQ(result.StepsDone, steps.size());
-  EXPECT_EQ(result.Commands[1].Output, Banner + ExistsQuestion("LOG.TXT") + "A\r\n\r\n" + Installed("LOG.TXT"));
+  EXPECT_EQ(result.Commands[1].Output, Banner + ExistsQuestion("C:\\LOG.TXT") + "A\r\n\r\n" + Installed("C:\\LOG.TXT"));
   EXPECT_EQ(result.Commands[1].ExitCode, 0);
   EXPECT_NE(result.Commands[2].Output, result.Commands[0].Output);  // resident
   EXPECT_EQ(result.Commands[3].ExitCode, 'k');
@@ -180,7 +180,7 @@ TEST(InstallerInDosBox, ReadOnlyQuestionOnADiskImageAnsweredByTyping) {
   // alone, and there is no read-only question.
   EXPECT_EQ(result.Commands[0].Output, "20\r\n");
   EXPECT_EQ(result.Commands[0].ExitCode, 0);
-  EXPECT_EQ(result.Commands[1].Output, Banner + ExistsQuestion("LOG.TXT") + "A\r\n\r\n" + Installed("LOG.TXT"));
+  EXPECT_EQ(result.Commands[1].Output, Banner + ExistsQuestion("C:\\LOG.TXT") + "A\r\n\r\n" + Installed("C:\\LOG.TXT"));
   EXPECT_EQ(result.Commands[2].Output, Banner + "VUZ unloaded\r\n");
   // On the image: both questions.
   EXPECT_EQ(result.Commands[4].Output, Banner + "File A:\\LOG.TXT is marked read-only; ok to make it read/write (y/n)?Y\r\n\r\n" +

@@ -176,7 +176,7 @@ class Installer : public ::testing::Test {
 TEST_F(Installer, InstallsShowsWhereItLogsAndTheLogStartsWithTheHeading) {
   const std::vector<uint32_t> before = AllVectors(machine);
   Install("log.txt");
-  EXPECT_EQ(machine.ScreenText(), Banner + Installed("LOG.TXT"));
+  EXPECT_EQ(machine.ScreenText(), Banner + Installed("C:\\LOG.TXT"));
   EXPECT_EQ(LoggingOn(), 1);
   EXPECT_EQ(machine.ReadByte(At("AppendMode")), 0);
   const uint8_t hooked[] = {0x1C, 0x21, 0x25, 0x26, 0x11, 0x12};
@@ -199,7 +199,7 @@ TEST_F(Installer, LoggingOffSwitchInEveryFormAndTheHotkeyTurnsItOn) {
     Testbed fresh;
     RunResult run = fresh.Run(VUZ_TSR_COM, arguments);
     ASSERT_EQ(run.End, Ending::Resident) << fresh.ScreenText();
-    EXPECT_EQ(fresh.ScreenText(), Banner + Installed("LOG.TXT"));
+    EXPECT_EQ(fresh.ScreenText(), Banner + Installed("C:\\LOG.TXT"));
     EXPECT_EQ(fresh.ReadByte(FarAdvance(*fresh.LastProgram().Symbol("ResidentSettings"), 2)), 0);
   }
   Install("/L log.txt");
@@ -263,7 +263,7 @@ TEST_F(Installer, CommandLinesThatEndTheProgramLeaveNothingBehind) {
 
 TEST_F(Installer, SlashOrDashAloneIsAFileName) {
   Install("-");
-  EXPECT_EQ(machine.ScreenText(), Banner + Installed("-"));
+  EXPECT_EQ(machine.ScreenText(), Banner + Installed("C:\\-"));
   machine.Idle(3);
   EXPECT_EQ(File("-"), Heading(false));
 
@@ -272,7 +272,7 @@ TEST_F(Installer, SlashOrDashAloneIsAFileName) {
   const RunResult run = fresh.Run(VUZ_TSR_COM, "/");
   ASSERT_EQ(run.End, Ending::Exited) << run.FaultText;
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(fresh.ScreenText(), Banner + "Could not create /\r\n" + FileUsage);
+  EXPECT_EQ(fresh.ScreenText(), Banner + "Could not create C:/\r\n" + FileUsage);
 }
 
 // The existing-file question: it waits without a word for one of a, e, c in
@@ -280,7 +280,7 @@ TEST_F(Installer, SlashOrDashAloneIsAFileName) {
 // echoes the answer in upper case.
 TEST_F(Installer, ExistingFileQuestionWaitsForAnAllowedKeyAndEchoesIt) {
   machine.WriteFile("LOG.TXT", "old\r\n");
-  const std::string asked = Banner + ExistsQuestion("LOG.TXT");
+  const std::string asked = Banner + ExistsQuestion("C:\\LOG.TXT");
   EXPECT_EQ(Start("log.txt", 2000000).End, Ending::LimitReached);
   EXPECT_EQ(machine.ScreenText(), asked);
   Type({F7, F1, Enter});  // F7 is 0, 41h: "A" unless the scan code is dropped
@@ -290,7 +290,7 @@ TEST_F(Installer, ExistingFileQuestionWaitsForAnAllowedKeyAndEchoesIt) {
   Type("A");
   ASSERT_EQ(machine.Continue().End, Ending::Resident) << machine.ScreenText();
   tsr = machine.LastProgram();
-  EXPECT_EQ(machine.ScreenText(), asked + "A\r\n\r\n" + Installed("LOG.TXT"));
+  EXPECT_EQ(machine.ScreenText(), asked + "A\r\n\r\n" + Installed("C:\\LOG.TXT"));
   EXPECT_EQ(machine.ReadByte(At("AppendMode")), 1);
   machine.Idle(3);
   EXPECT_EQ(File("LOG.TXT"), "old\r\n" + Heading(true));
@@ -330,10 +330,10 @@ TEST_F(Installer, EachAnswerToTheExistingFileQuestion) {
     for (Key k : c.Keys) fresh.TypeKey(k.Scan, k.Ascii);
     const RunResult run = fresh.Run(VUZ_TSR_COM, "log.txt");
     EXPECT_EQ(prepared, c.Prepared);
-    const std::string asked = Banner + ExistsQuestion("LOG.TXT") + c.Echo + "\r\n";
+    const std::string asked = Banner + ExistsQuestion("C:\\LOG.TXT") + c.Echo + "\r\n";
     if (c.Resident) {
       ASSERT_EQ(run.End, Ending::Resident) << fresh.ScreenText();
-      EXPECT_EQ(fresh.ScreenText(), asked + "\r\n" + Installed("LOG.TXT"));
+      EXPECT_EQ(fresh.ScreenText(), asked + "\r\n" + Installed("C:\\LOG.TXT"));
       fresh.Idle(3);
     } else {
       ASSERT_EQ(run.End, Ending::Exited) << fresh.ScreenText();
@@ -357,9 +357,9 @@ struct ReadOnlyCase {
 TEST_F(Installer, ReadOnlyQuestionLiftsTheAttributeOrCancels) {
   const std::string old = "old\r\n";
   const ReadOnlyCase cases[] = {
-      {{Letter('y'), Letter('a')}, "Y\r\n\r\n" + ExistsQuestion("LOG.TXT") + "A\r\n\r\n" + Installed("LOG.TXT"), true},
+      {{Letter('y'), Letter('a')}, "Y\r\n\r\n" + ExistsQuestion("C:\\LOG.TXT") + "A\r\n\r\n" + Installed("C:\\LOG.TXT"), true},
       {{Alt2, Letter('a'), F1, Letter('Y'), Letter('a')},
-       "Y\r\n\r\n" + ExistsQuestion("LOG.TXT") + "A\r\n\r\n" + Installed("LOG.TXT"), true},
+       "Y\r\n\r\n" + ExistsQuestion("C:\\LOG.TXT") + "A\r\n\r\n" + Installed("C:\\LOG.TXT"), true},
       {{Letter('n')}, "N\r\n" + Canceled, false},
       {{Letter('e'), Alt2, Letter('N')}, "N\r\n" + Canceled, false},
   };
@@ -370,7 +370,7 @@ TEST_F(Installer, ReadOnlyQuestionLiftsTheAttributeOrCancels) {
     const std::vector<uint32_t> vectors = AllVectors(fresh);
     for (Key k : c.Keys) fresh.TypeKey(k.Scan, k.Ascii);
     const RunResult run = fresh.Run(VUZ_TSR_COM, "log.txt");
-    EXPECT_EQ(fresh.ScreenText(), Banner + ReadOnlyQuestion("LOG.TXT") + c.Output);
+    EXPECT_EQ(fresh.ScreenText(), Banner + ReadOnlyQuestion("C:\\LOG.TXT") + c.Output);
     if (c.Resident) {
       ASSERT_EQ(run.End, Ending::Resident) << fresh.ScreenText();
       EXPECT_EQ(fresh.FileAttributes("LOG.TXT"), AttrArchive);
@@ -401,7 +401,7 @@ TEST_F(Installer, CtrlCAtAQuestionEndsTheProgramWithEveryVectorBack) {
     const RunResult run = fresh.Run(VUZ_TSR_COM, "log.txt");
     ASSERT_EQ(run.End, Ending::Exited) << run.FaultText;
     EXPECT_EQ(run.ExitCode, 1);
-    const std::string question = attributes & AttrReadOnly ? ReadOnlyQuestion("LOG.TXT") : ExistsQuestion("LOG.TXT");
+    const std::string question = attributes & AttrReadOnly ? ReadOnlyQuestion("C:\\LOG.TXT") : ExistsQuestion("C:\\LOG.TXT");
     EXPECT_EQ(fresh.ScreenText(), Banner + question + "^C\r\n");
     EXPECT_EQ(AllVectors(fresh), vectors);
     EXPECT_EQ(LargestFreeBlock(fresh), free);
@@ -411,7 +411,8 @@ TEST_F(Installer, CtrlCAtAQuestionEndsTheProgramWithEveryVectorBack) {
   }
 }
 
-// The name is upper-cased in the questions, in the messages and in the
+// The name is upper-cased, and a relative one completed with the current
+// drive and directory, in the questions, in the messages and in the
 // "Logging to " line; a name that cannot be created ends the installation.
 TEST_F(Installer, NameIsUpperCasedAndOneThatCannotBeCreatedIsReported) {
   machine.WriteFile("MIXED.LOG", "x");
@@ -430,7 +431,7 @@ TEST_F(Installer, NameIsUpperCasedAndOneThatCannotBeCreatedIsReported) {
   const Case cases[] = {
       {"x:\\log.txt", "X:\\LOG.TXT"},      // a drive that does not exist
       {"c:\\nodir\\log.txt", "C:\\NODIR\\LOG.TXT"},
-      {"sub", "SUB"},                      // a directory
+      {"sub", "C:\\SUB"},                 // a directory
       {longName, "X:\\" + std::string(76, 'N')},  // cut to 79 characters
   };
   for (const Case& c : cases) {
@@ -457,9 +458,9 @@ TEST_F(Installer, FileThatCannotBeMadeAnewIsReported) {
     std::string Output;
   };
   const Case cases[] = {
-      {"erase", AttrArchive, 0x3C00, ExistsQuestion("LOG.TXT") + "E\r\nCould not erase LOG.TXT\r\n" + FileUsage},
+      {"erase", AttrArchive, 0x3C00, ExistsQuestion("C:\\LOG.TXT") + "E\r\nCould not erase C:\\LOG.TXT\r\n" + FileUsage},
       {"lift read-only", AttrReadOnly | AttrArchive, 0x4301,
-       ReadOnlyQuestion("LOG.TXT") + "Y\r\n\r\nCould not create LOG.TXT\r\n" + FileUsage},
+       ReadOnlyQuestion("C:\\LOG.TXT") + "Y\r\n\r\nCould not create C:\\LOG.TXT\r\n" + FileUsage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -639,7 +640,7 @@ TEST_F(Installer, FailuresAfterHookingPutEveryVectorBack) {
     const RunResult run = fresh.Run(VUZ_TSR_COM, "log.txt");
     ASSERT_EQ(run.End, Ending::Exited) << run.FaultText << fresh.ScreenText();
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(fresh.ScreenText(), Banner + Installed("LOG.TXT") + "Error - unable to go resident\r\n");
+    EXPECT_EQ(fresh.ScreenText(), Banner + Installed("C:\\LOG.TXT") + "Error - unable to go resident\r\n");
     EXPECT_EQ(AllVectors(fresh), vectors);
     EXPECT_EQ(LargestFreeBlock(fresh), free);
     RegisterFrame query{};
@@ -661,7 +662,7 @@ TEST_F(Installer, FailuresAfterHookingPutEveryVectorBack) {
     const RunResult run = machine.Continue();
     ASSERT_EQ(run.End, Ending::Exited) << run.FaultText << machine.ScreenText();
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(machine.ScreenText(), Banner + ExistsQuestion("LOG.TXT") + "E\r\n\r\nError - Unable to install\r\n");
+    EXPECT_EQ(machine.ScreenText(), Banner + ExistsQuestion("C:\\LOG.TXT") + "E\r\n\r\nError - Unable to install\r\n");
     EXPECT_EQ(AllVectors(machine), vectors);
   }
 }

@@ -1,0 +1,142 @@
+// The logger end to end in DOSBox, a real DOS: installed from the prompt, it
+// logs a program's console, file and directory calls into exactly the
+// expected text; and the three hotkeys, typed as a user would, switch
+// logging off and on, clear the log file and unload it, giving back all the
+// memory it took.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dosbox_runner.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string Bar = "\xB3";
+
+std::string Rule(size_t width) { return std::string(width, '\xC4'); }
+
+// The heading of a new log with the default columns, In# and Fn#.
+std::string Heading() {
+  const std::string title = Bar + "In#" + Bar + "Fn#" + Bar + "Operation          " + Bar + "Information sent -> returned";
+  return "\xDA" + Rule(3) + "\xC2" + Rule(3) + "\xC2" + Rule(19) + "\xC2" + Rule(50) + "\xBF\r\n" +
+         title + std::string(79 - title.size(), ' ') + Bar + "\r\n" +
+         "\xC0" + Rule(3) + "\xC1" + Rule(3) + "\xC1" + Rule(19) + "\xC1" + Rule(50) + "\xD9\r\n" + "\r\n";
+}
+
+// The lines TOUCH.COM leaves for a file name.
+std::string TouchLines(const std::string& name) {
+  return " $21 $3C Create File         [      ] " + name + " -> Handle 5\r\n" +
+         " $21 $3E Close File          Handle 5\r\n" +
+         " $21 $41 Delete File         " + name + " ->  Deleted\r\n";
+}
+
+// The lines KEYCODE.COM leaves: KEY.TXT being written (the write itself is
+// not logged by default). Its key read is sent with the carry flag set,
+// which function 08h leaves alone, so it reads as failed and is not logged.
+const std::string KeyFileLines =
+    " $21 $3C Create File         [      ] KEY.TXT -> Handle 5\r\n"
+    " $21 $3E Close File          Handle 5\r\n";
+
+TEST(LoggerInDosBox, LogsASampleProgramIntoExactlyTheExpectedText) {
+  dosbox::RunRequest request;
+  request.Files.insert(dosbox::HostFile(VUZ_TSR_COM));
+  request.Files.insert(dosbox::HostFile(SAMPLE_COM));
+  request.Files.insert(dosbox::HostFile(WAIT_COM));
+  request.Commands = {{.Line = "VUZ-TSR.COM vuz.log"}, {.Line = "SAMPLE.COM"}, {.Line = "WAIT.COM"}};
+
+  const dosbox::RunResult result = dosbox::RunHeadless(request);
+
+  ASSERT_FALSE(result.TimedOut) << result.Log;
+  EXPECT_EQ(result.Commands[0].ExitCode, 0);
+  EXPECT_TRUE(result.Commands[0].Output.ends_with("\r\nLogging to C:\\VUZ.LOG\r\n")) << result.Commands[0].Output;
+  EXPECT_EQ(result.Commands[1].ExitCode, 0);
+  EXPECT_EQ(result.Commands[1].Output, "Hi!\r\nNotes of the sample program.\r\n");
+  // Functions 3Fh, 40h and 1Ah and the failed calls are not logged by
+  // default; the last two of the five characters fold into a notice.
+  EXPECT_EQ(result.Files.at("VUZ.LOG"),
+            Heading() +
+                " $21 $30 Get DOS Version     -> 5.0 (OEM #255)\r\n"
+                " $21 $19 Get Current Disk    -> Physical drive C:\r\n"
+                " $21 $47 Get Current Dir     Drive 0 -> \r\n"
+                " $21 $02 Display Character   $48 (H)\r\n"
+                " $21 $02 Display Character   $69 (i)\r\n"
+                " $21 $02 Display Character   $21 (!)\r\n"
+                "\r\n"
+                "                    < call repeated 2 more times >\r\n"
+                "\r\n"
+                " $21 $0B Check Kybrd Status  No character in buffer\r\n"
+                " $21 $39 Create Directory    SAMPLE.DIR -> successful\r\n"
+                " $21 $3B Change Directory    SAMPLE.DIR -> successful\r\n"
+                " $21 $3C Create File         [      ] NOTES.TXT -> Handle 5\r\n"
+                " $21 $42 Seek From Start     Handle 5, 0 bytes -> to byte 0\r\n"
+                " $21 $42 Seek From End       Handle 5, 0 bytes -> (get size:) 30 bytes\r\n"
+                " $21 $42 Seek From Start     Handle 5, 10 bytes -> to byte 10\r\n"
+                " $21 $3E Close File          Handle 5\r\n"
+                " $21 $3D Open (Read-only)    NOTES.TXT -> Handle 5\r\n"
+                " $21 $3E Close File          Handle 5\r\n"
+                " $21 $56 Rename File         NOTES.TXT as RENAMED.TXT -> successful\r\n"
+                " $21 $43 Get Attributes      -> [     A] RENAMED.TXT -> [     A]\r\n"
+                " $21 $4E Find First File     [      ] *.TXT -> RENAMED.TXT\r\n"
+                " $21 $41 Delete File         RENAMED.TXT ->  Deleted\r\n"
+                " $21 $3B Change Directory    .. -> successful\r\n"
+                " $21 $3A Remove Directory    SAMPLE.DIR -> successful\r\n");
+}
+
+// One run: L while a program waits for a key (off), a marker, L again (on);
+// then C; then U, with the free memory measured before installation, while
+// installed and after the unload. The shell's COPY does not go through
+// INT 21h, so it takes the log as it stands without adding to it.
+TEST(LoggerInDosBox, HotkeysSwitchLoggingClearTheLogAndUnloadIt) {
+  dosbox::RunRequest request;
+  for (const char* file : {VUZ_TSR_COM, KEYCODE_COM, FREEMEM_COM, TOUCH_COM, WAIT_COM})
+    request.Files.insert(dosbox::HostFile(file));
+  request.Commands = {
+      {.Line = "FREEMEM.COM"},         // 0
+      {.Line = "VUZ-TSR.COM VUZ.LOG"},  // 1
+      {.Line = "TOUCH.COM ONE.TXT"},    // 2
+      {.Line = "KEYCODE.COM"},          // 3: L (off), then a
+      {.Line = "TOUCH.COM TWO.TXT"},    // 4
+      {.Line = "KEYCODE.COM"},          // 5: L (on), then b
+      {.Line = "TOUCH.COM THREE.TXT"},  // 6
+      {.Line = "WAIT.COM"},             // 7
+      {.Line = "COPY VUZ.LOG AFTER_L.TXT"},
+      {.Line = "KEYCODE.COM"},          // 9: C, then c
+      {.Line = "TOUCH.COM FOUR.TXT"},   // 10
+      {.Line = "WAIT.COM"},             // 11
+      {.Line = "COPY VUZ.LOG AFTER_C.TXT"},
+      {.Line = "FREEMEM.COM"},          // 13
+      {.Line = "KEYCODE.COM"},          // 14: U, then d
+      {.Line = "FREEMEM.COM"},          // 15
+      {.Line = "TOUCH.COM FIVE.TXT"},   // 16
+      {.Line = "WAIT.COM"},             // 17
+  };
+  request.TimeLimit = 60s;
+  const std::vector<dosbox::InputStep> steps = {
+      dosbox::PressKeys("Shift_L+Shift_R+l", 3, 500ms),  dosbox::TypeText("a", 3, 1500ms),
+      dosbox::PressKeys("Shift_L+Shift_R+l", 5, 500ms),  dosbox::TypeText("b", 5, 1500ms),
+      dosbox::PressKeys("Shift_L+Shift_R+c", 9, 500ms),  dosbox::TypeText("c", 9, 1500ms),
+      dosbox::PressKeys("Shift_L+Shift_R+u", 14, 500ms), dosbox::TypeText("d", 14, 3500ms),
+  };
+
+  const dosbox::RunResult result = dosbox::RunWithWindow(request, steps);
+
+  ASSERT_FALSE(result.TimedOut) << result.Log;
+  ASSERT_EQ(result.StepsDone, steps.size());
+  EXPECT_EQ(result.Commands[1].ExitCode, 0);
+  for (const auto& [command, key] : {std::pair{3, 'a'}, {5, 'b'}, {9, 'c'}, {14, 'd'}})
+    EXPECT_EQ(result.Commands[command].ExitCode, key) << "the hotkey reached the program of command " << command;
+
+  // L: between off and on, TWO.TXT and the first KEYCODE's file are missing.
+  EXPECT_EQ(result.Files.at("AFTER_L.TXT"), Heading() + TouchLines("ONE.TXT") + KeyFileLines + TouchLines("THREE.TXT"));
+  // C: the file emptied and begun again with the heading.
+  EXPECT_EQ(result.Files.at("AFTER_C.TXT"), Heading() + KeyFileLines + TouchLines("FOUR.TXT"));
+  // U: nothing is logged after it, and the memory is as before installation.
+  EXPECT_EQ(result.Files.at("VUZ.LOG"), result.Files.at("AFTER_C.TXT"));
+  EXPECT_NE(result.Commands[13].Output, result.Commands[0].Output);
+  EXPECT_EQ(result.Commands[15].Output, result.Commands[0].Output);
+  EXPECT_EQ(result.Commands[16].ExitCode, 0);
+}
+
+}  // namespace
