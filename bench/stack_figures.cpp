@@ -22,8 +22,9 @@ constexpr uint64_t CrossCheckLimit = 4000000000u;
 void LogLineStackFigure() {
   Testbed probe;
   const uint16_t psp = probe.Run(XCHECK_COM, "", CrossCheckLimit).Psp;  // the same on every run
+  const uint16_t end = probe.LastProgram().Symbol("_end")->Offset;       // the stack lies above
   Testbed bed;
-  const StackArea area{MakeFarPtr(psp, 0xC000), 0x3FFE};
+  const StackArea area{MakeFarPtr(psp, end), static_cast<uint16_t>(0xFFFE - end)};
   bed.PaintStack(area);
   const testbed::RunResult run = bed.Run(XCHECK_COM, "", CrossCheckLimit);
   if (run.End != Ending::Exited || run.Psp != psp) {

@@ -103,7 +103,16 @@ void DosSetDta(FarPtr dta) {
   DosCall(regs);
 }
 
+#ifdef VUZ_TARGET_DOS
+// On every logged call: one INT, which changes only BX, rather than a frame.
+uint16_t DosGetPsp() {
+  uint16_t psp;
+  asm volatile("int $0x21" : "=b"(psp) : "a"(0x5100) : "cc", "memory");
+  return psp;
+}
+#else
 uint16_t DosGetPsp() { return Simple(0x5100).BX; }
+#endif
 
 void DosSetPsp(uint16_t psp) {
   RegisterFrame regs = ServiceFrame(0x5000);

@@ -52,14 +52,14 @@ inline void PokeWordBytes(FarPtr p, uint16_t value) {
 
 #ifdef VUZ_TARGET_DOS
 
-inline uint16_t PeekWord(FarPtr p) {
+[[gnu::always_inline]] inline uint16_t PeekWord(FarPtr p) {
   if (p.Offset == 0xFFFF) return PeekWordBytes(p);
   uint16_t value;
   asm volatile("movw %1, %%fs\n\tmovw %%fs:(%%bx), %0" : "=r"(value) : "r"(p.Segment), "b"(p.Offset));
   return value;
 }
 
-inline void PokeWord(FarPtr p, uint16_t value) {
+[[gnu::always_inline]] inline void PokeWord(FarPtr p, uint16_t value) {
   if (p.Offset == 0xFFFF) return PokeWordBytes(p, value);
   asm volatile("movw %0, %%fs\n\tmovw %2, %%fs:(%%bx)" ::"r"(p.Segment), "b"(p.Offset), "r"(value) : "memory");
 }

@@ -122,6 +122,7 @@ TEST_F(CommandEntry, SetCommandsStoreTheByteTheyGetAndReadCommandsGiveItBack) {
 TEST_F(CommandEntry, CommandsOutsideTheTableDoNothingAndLeaveTheRegistersAsSent) {
   Install();
   LoggedCall();  // a line in the buffer, which must stay there
+  machine.SetTimerPeriod(0);  // and no flush takes it meanwhile
   const std::string before = Records(*this);
   std::vector<uint8_t> numbers = {0, 3, 4};
   for (int n = 35; n <= 255; ++n) numbers.push_back(static_cast<uint8_t>(n));
