@@ -116,6 +116,8 @@ KeyboardServicesHandler:
 .Lwait:
         pushw   %ax
 1:      popw    %ax
+        cmpb    $0, %cs:ManagerInstalled
+        je      .Lchain                 # unloaded meanwhile: the read goes on there
         pushw   %ax
         incb    %ah
         CallKeyboardServices

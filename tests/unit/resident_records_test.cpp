@@ -1,20 +1,10 @@
-// Start values of the shared records and the start-up function options.
+// The start-up function options. (The settings' start values are read back
+// through the command entry of the installed program, in its own tests.)
 #include <gtest/gtest.h>
 
 #include "capture/function_options.h"
-#include "capture/resident_settings.h"
 
 namespace {
-
-TEST(ResidentSettings, StartValues) {
-  const ResidentSettingsRecord start{};
-  EXPECT_EQ(start.RepeatLimit, 3);
-  const Boolean on[] = {start.SoundOn,      start.ShowInterruptNumber, start.ShowFunctionNumber, start.Int11Logging,
-                        start.Int12Logging, start.Int25Logging,        start.Int26Logging};
-  for (Boolean b : on) EXPECT_EQ(b, 1);
-  const Boolean off[] = {start.ShowTime,     start.ShowDate,         start.LoggingOn,    start.ReadWriteLogging, start.FailedCallLogging};
-  for (Boolean b : off) EXPECT_EQ(b, 0);
-}
 
 struct OptionCase {
   uint8_t Function;
