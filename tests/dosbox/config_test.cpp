@@ -5,33 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "dosbox_runner.h"
+#include "expected_texts.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-const char* const NotResidentText = "VUZ-TSR is not resident. Install it first: VUZ-TSR [<filename>]\r\n";
+using expected::Lines;
+using expected::NothingChanged;
+using expected::NotResident;
 
 dosbox::RunRequest ProgramsOnC() {
-  dosbox::RunRequest request;
-  for (const char* program : {VUZ_TSR_COM, VUZ_COM, WAIT_COM, FILETEST_COM, GUESTTSR_COM})
-    request.Files.insert(dosbox::HostFile(program));
-  return request;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
+  return dosbox::WithHostFiles({VUZ_TSR_COM, VUZ_COM, WAIT_COM, FILETEST_COM, GUESTTSR_COM});
 }
 
 // The line that starts with `start`, or "".
@@ -67,30 +56,16 @@ TEST(VuzInDosBox, ShowsAndChangesTheSettingsAndTheLogFollows) {
 
   ASSERT_FALSE(result.TimedOut) << result.Log;
   EXPECT_EQ(result.Commands[0].ExitCode, 1);
-  EXPECT_EQ(result.Commands[0].Output, NotResidentText);
+  EXPECT_EQ(result.Commands[0].Output, NotResident);
   EXPECT_EQ(result.Commands[1].ExitCode, 2);
-  EXPECT_EQ(result.Commands[1].Output, "TIEM: not a setting of VUZ\r\nNothing was changed. Type VUZ ? for the syntax.\r\n");
+  EXPECT_EQ(result.Commands[1].Output, "TIEM: not a setting of VUZ\r\n" + NothingChanged);
   EXPECT_EQ(result.Commands[2].ExitCode, 0);
   EXPECT_EQ(result.Commands[3].ExitCode, 0);
-  EXPECT_EQ(result.Commands[3].Output,
-            "VUZ-TSR settings\r\n"
-            "\r\n"
-            "  Logging            ON  (LeftShift-RightShift-L switches it)\r\n"
-            "  Log file           FILE C:\\T.LOG\r\n"
-            "  Columns            TIME OFF  DATE OFF  INTNUM ON  FNNUM ON\r\n"
-            "  Repeat limit       REPEAT 3  (alike lines kept before folding)\r\n"
-            "  Monitors           INT11 ON  INT12 ON  INT25 ON  INT26 ON\r\n"
-            "  Sound              SOUND ON\r\n"
-            "  Handle read/write  READWRITE OFF\r\n"
-            "  Failed calls       FAILED OFF\r\n"
-            "  Functions          134 selected, in hex:\r\n"
-            "    01-17 19 1B-1C 1F 21-30 32-33 35-36 38-43 45-47 4D-4F 56-57 59-5F 65 68 6C\r\n"
-            "    B6 B8 BB-D7 DA-F3\r\n");
+  EXPECT_EQ(result.Commands[3].Output, expected::SettingsOfANewCopy);
   EXPECT_EQ(result.Commands[6].ExitCode, 0);
   EXPECT_NE(result.Commands[6].Output.find("  Columns            TIME ON  DATE OFF"), std::string::npos);
   EXPECT_EQ(result.Commands[9].ExitCode, 2);
-  EXPECT_EQ(result.Commands[9].Output,
-            "+31: VUZ-TSR cannot log this function\r\nNothing was changed. Type VUZ ? for the syntax.\r\n");
+  EXPECT_EQ(result.Commands[9].Output, "+31: VUZ-TSR cannot log this function\r\n" + NothingChanged);
   EXPECT_EQ(result.Commands[10].ExitCode, 0);
   EXPECT_NE(result.Commands[10].Output.find("  Log file           FILE C:\\LOGS\\OLD.LOG\r\n"), std::string::npos);
 
@@ -146,15 +121,13 @@ TEST(VuzInDosBox, ClearsTheLogAndUnloadsUnlessAnotherProgramHookedDosSince) {
   EXPECT_EQ(log[3], "");
 
   EXPECT_EQ(result.Commands[6].ExitCode, 0);
-  EXPECT_EQ(result.Commands[6].Output, "VUZ unloaded\r\n");
+  EXPECT_EQ(result.Commands[6].Output, expected::Unloaded);
   EXPECT_EQ(result.Commands[7].ExitCode, 1);
-  EXPECT_EQ(result.Commands[7].Output, NotResidentText);
+  EXPECT_EQ(result.Commands[7].Output, NotResident);
 
   EXPECT_EQ(result.Commands[8].ExitCode, 0);  // installs again
   EXPECT_EQ(result.Commands[10].ExitCode, 3);
-  EXPECT_EQ(result.Commands[10].Output,
-            "Unable to unload VUZ: a program started after it has taken over its interrupts.\r\n"
-            "Remove that program first.\r\n");
+  EXPECT_EQ(result.Commands[10].Output, expected::UnloadRefused);
   EXPECT_EQ(result.Commands[11].ExitCode, 0);  // still resident
   EXPECT_NE(result.Commands[11].Output.find("  Sound              SOUND OFF\r\n"), std::string::npos);
 }

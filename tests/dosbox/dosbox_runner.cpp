@@ -123,4 +123,10 @@ std::pair<std::string, std::string> HostFile(const std::filesystem::path& path) 
   return {path.filename().string(), ReadFile(path)};
 }
 
+RunRequest WithHostFiles(std::initializer_list<std::filesystem::path> paths) {
+  RunRequest request;
+  for (const std::filesystem::path& path : paths) request.Files.insert(HostFile(path));
+  return request;
+}
+
 }  // namespace dosbox

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -77,5 +78,9 @@ RunResult RunWithWindow(const RunRequest& request, const std::vector<InputStep>&
 
 // An entry for RunRequest::Files: the host file at `path` under its own name.
 std::pair<std::string, std::string> HostFile(const std::filesystem::path& path);
+
+// A request with the host files on C:, each under its own name, and no
+// commands yet.
+RunRequest WithHostFiles(std::initializer_list<std::filesystem::path> paths);
 
 }  // namespace dosbox

@@ -14,9 +14,7 @@ using namespace std::chrono_literals;
 // KEYCODE.COM reads one key through DOS, writes it to KEY.TXT and exits with
 // its code; with its input redirected from a file, the key is the file's byte.
 dosbox::RunRequest KeyCodeRun() {
-  dosbox::RunRequest request;
-  request.Files.insert(dosbox::HostFile(KEYCODE_COM));
-  return request;
+  return dosbox::WithHostFiles({KEYCODE_COM});
 }
 
 TEST(DosBoxRunner, GivesEachCommandItsExitCode) {

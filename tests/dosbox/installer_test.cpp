@@ -7,50 +7,13 @@
 #include <string>
 
 #include "dosbox_runner.h"
+#include "expected_texts.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-const std::string Banner = "VUZ-TSR 2.1 (7/91) - Vorn I/O logger   Type \"VUZ ?\" for syntax\r\n\r\n";
-const std::string Usage =
-    "\r\n"
-    "VUZ-TSR [<filename>] [/L] [/U]\r\n"
-    "\r\n"
-    "  /L - Make logging off when installing VUZ-TSR\r\n"
-    "  /U - Uninstall VUZ-TSR.\r\n"
-    "\r\n"
-    "Run VUZ to set other parameters, or use these hotkeys as shortcuts:\r\n"
-    "\r\n"
-    "  LeftShift-RightShift-L toggles logging (default ON)\r\n"
-    "  LeftShift-RightShift-C clears log file\r\n"
-    "  LeftShift-RightShift-U unloads VUZ from memory\r\n"
-    "\r\n";
-
-std::string ExistsQuestion(const std::string& name) {
-  return "File " + name + " already exists; append, erase & overwrite, or cancel (a/e/c)?";
-}
-std::string Installed(const std::string& name) { return Usage + "Logging to " + name + "\r\n"; }
-
-std::string Box(const std::string& line) {
-  auto border = [&](char left, char right, char junction) {
-    std::string b(line.size(), '\xC4');
-    for (size_t i = 1; i + 1 < line.size(); ++i)
-      if (line[i] == '\xB3') b[i] = junction;
-    b.front() = left;
-    b.back() = right;
-    return b + "\r\n";
-  };
-  return border('\xDA', '\xBF', '\xC2') + line + "\r\n" + border('\xC0', '\xD9', '\xC1') + "\r\n";
-}
-
-// The heading after appending, with the settings a new copy starts with.
-std::string AppendHeading() {
-  std::string title = "\xB3In#\xB3" "Fn#\xB3Operation          \xB3Information sent -> returned";
-  title.resize(79, ' ');
-  title += '\xB3';
-  return "\r\n" + Box("\xB3    New log session started    \xB3") + Box(title);
-}
+using namespace expected;
 
 // A 1.44 MB FAT12 floppy image holding one file, LOG.TXT, with the given
 // attributes, and the same file read back out of an image.
@@ -120,10 +83,7 @@ ImageFile LogOnFloppy(const std::string& image) {
 }
 
 TEST(InstallerInDosBox, AppendAnsweredByTypingThenUnloadGivesTheMemoryBack) {
-  dosbox::RunRequest request;
-  request.Files.insert(dosbox::HostFile(VUZ_TSR_COM));
-  request.Files.insert(dosbox::HostFile(KEYCODE_COM));
-  request.Files.insert(dosbox::HostFile(FREEMEM_COM));
+  dosbox::RunRequest request = dosbox::WithHostFiles({VUZ_TSR_COM, KEYCODE_COM, FREEMEM_COM});
   request.Files["LOG.TXT"] = "old\r\n";
   request.Commands = {{.Line = "FREEMEM.COM"}, {.Line = "VUZ-TSR.COM log.txt"}, {.Line = "FREEMEM.COM"},
                       {.Line = "KEYCODE.COM"}, {.Line = "VUZ-TSR.COM /U"},      {.Line = "FREEMEM.COM"}};
@@ -143,8 +103,8 @@ TEST(InstallerInDosBox, AppendAnsweredByTypingThenUnloadGivesTheMemoryBack) {
   // The old text stays; the session box opens the new session; the flush
   // ran while KEYCODE waited for its key.
   const std::string log = result.Files.at("LOG.TXT");
-  EXPECT_EQ(log.substr(0, 5 + AppendHeading().size()), "old\r\n" + AppendHeading()) << log;
-  EXPECT_EQ(result.Commands[4].Output, Banner + "VUZ unloaded\r\n");
+  EXPECT_EQ(log.substr(0, 5 + Heading(true).size()), "old\r\n" + Heading(true)) << log;
+  EXPECT_EQ(result.Commands[4].Output, Banner + Unloaded);
   EXPECT_EQ(result.Commands[4].ExitCode, 0);
   EXPECT_EQ(result.Commands[5].Output, result.Commands[0].Output);
 }
@@ -154,10 +114,7 @@ TEST(InstallerInDosBox, AppendAnsweredByTypingThenUnloadGivesTheMemoryBack) {
 // asks, and accepts the answer, but its function 43h does not change the
 // attribute: the open for writing that follows succeeds all the same.
 TEST(InstallerInDosBox, ReadOnlyQuestionOnADiskImageAnsweredByTyping) {
-  dosbox::RunRequest request;
-  request.Files.insert(dosbox::HostFile(VUZ_TSR_COM));
-  request.Files.insert(dosbox::HostFile(KEYCODE_COM));
-  request.Files.insert(dosbox::HostFile(READONLY_COM));
+  dosbox::RunRequest request = dosbox::WithHostFiles({VUZ_TSR_COM, KEYCODE_COM, READONLY_COM});
   request.Files["LOG.TXT"] = "old\r\n";
   request.Files["RO.IMG"] = FloppyWithLog("old\r\n", 0x21);
   request.Commands = {{.Line = "READONLY.COM"},
@@ -181,21 +138,20 @@ TEST(InstallerInDosBox, ReadOnlyQuestionOnADiskImageAnsweredByTyping) {
   EXPECT_EQ(result.Commands[0].Output, "20\r\n");
   EXPECT_EQ(result.Commands[0].ExitCode, 0);
   EXPECT_EQ(result.Commands[1].Output, Banner + ExistsQuestion("C:\\LOG.TXT") + "A\r\n\r\n" + Installed("C:\\LOG.TXT"));
-  EXPECT_EQ(result.Commands[2].Output, Banner + "VUZ unloaded\r\n");
+  EXPECT_EQ(result.Commands[2].Output, Banner + Unloaded);
   // On the image: both questions.
-  EXPECT_EQ(result.Commands[4].Output, Banner + "File A:\\LOG.TXT is marked read-only; ok to make it read/write (y/n)?Y\r\n\r\n" +
+  EXPECT_EQ(result.Commands[4].Output, Banner + ReadOnlyQuestion("A:\\LOG.TXT") + "Y\r\n\r\n" +
                                            ExistsQuestion("A:\\LOG.TXT") + "A\r\n\r\n" + Installed("A:\\LOG.TXT"));
   EXPECT_EQ(result.Commands[4].ExitCode, 0);
-  EXPECT_EQ(result.Commands[6].Output, Banner + "VUZ unloaded\r\n");
+  EXPECT_EQ(result.Commands[6].Output, Banner + Unloaded);
   const ImageFile log = LogOnFloppy(result.Files.at("RO.IMG"));
-  EXPECT_EQ(log.Content.substr(0, 5 + AppendHeading().size()), "old\r\n" + AppendHeading()) << log.Content;
+  EXPECT_EQ(log.Content.substr(0, 5 + Heading(true).size()), "old\r\n" + Heading(true)) << log.Content;
   EXPECT_EQ(log.Attributes, 0x21);  // DOSBox left the bit set
 }
 
 // From drive A, with drive C present, the log file is C:\VUZ.
 TEST(InstallerInDosBox, DefaultNameFromDriveAIsOnDriveC) {
-  dosbox::RunRequest request;
-  request.Files.insert(dosbox::HostFile(VUZ_TSR_COM));
+  dosbox::RunRequest request = dosbox::WithHostFiles({VUZ_TSR_COM});
   request.Files["A.IMG"] = FloppyWithLog("", 0x20);
   request.Commands = {{.Line = "IMGMOUNT A C:\\A.IMG -t floppy"}, {.Line = "A:"}, {.Line = "C:\\VUZ-TSR.COM"},
                       {.Line = "C:\\VUZ-TSR.COM /U"}};
@@ -205,7 +161,7 @@ TEST(InstallerInDosBox, DefaultNameFromDriveAIsOnDriveC) {
   ASSERT_FALSE(result.TimedOut) << result.Log;
   EXPECT_EQ(result.Commands[2].Output, Banner + Installed("C:\\VUZ"));
   EXPECT_EQ(result.Commands[2].ExitCode, 0);
-  EXPECT_EQ(result.Commands[3].Output, Banner + "VUZ unloaded\r\n");
+  EXPECT_EQ(result.Commands[3].Output, Banner + Unloaded);
   EXPECT_TRUE(result.Files.contains("VUZ"));
 }
 

@@ -8,22 +8,14 @@
 #include <string>
 
 #include "dosbox_runner.h"
+#include "expected_texts.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-const std::string Bar = "\xB3";
-
-std::string Rule(size_t width) { return std::string(width, '\xC4'); }
-
 // The heading of a new log with the default columns, In# and Fn#.
-std::string Heading() {
-  const std::string title = Bar + "In#" + Bar + "Fn#" + Bar + "Operation          " + Bar + "Information sent -> returned";
-  return "\xDA" + Rule(3) + "\xC2" + Rule(3) + "\xC2" + Rule(19) + "\xC2" + Rule(50) + "\xBF\r\n" +
-         title + std::string(79 - title.size(), ' ') + Bar + "\r\n" +
-         "\xC0" + Rule(3) + "\xC1" + Rule(3) + "\xC1" + Rule(19) + "\xC1" + Rule(50) + "\xD9\r\n" + "\r\n";
-}
+std::string Heading() { return expected::Heading(false); }
 
 // The lines TOUCH.COM leaves for a file name.
 std::string TouchLines(const std::string& name) {
@@ -40,10 +32,7 @@ const std::string KeyFileLines =
     " $21 $3E Close File          Handle 5\r\n";
 
 TEST(LoggerInDosBox, LogsASampleProgramIntoExactlyTheExpectedText) {
-  dosbox::RunRequest request;
-  request.Files.insert(dosbox::HostFile(VUZ_TSR_COM));
-  request.Files.insert(dosbox::HostFile(SAMPLE_COM));
-  request.Files.insert(dosbox::HostFile(WAIT_COM));
+  dosbox::RunRequest request = dosbox::WithHostFiles({VUZ_TSR_COM, SAMPLE_COM, WAIT_COM});
   request.Commands = {{.Line = "VUZ-TSR.COM vuz.log"}, {.Line = "SAMPLE.COM"}, {.Line = "WAIT.COM"}};
 
   const dosbox::RunResult result = dosbox::RunHeadless(request);
@@ -89,9 +78,7 @@ TEST(LoggerInDosBox, LogsASampleProgramIntoExactlyTheExpectedText) {
 // installed and after the unload. The shell's COPY does not go through
 // INT 21h, so it takes the log as it stands without adding to it.
 TEST(LoggerInDosBox, HotkeysSwitchLoggingClearTheLogAndUnloadIt) {
-  dosbox::RunRequest request;
-  for (const char* file : {VUZ_TSR_COM, KEYCODE_COM, FREEMEM_COM, TOUCH_COM, WAIT_COM})
-    request.Files.insert(dosbox::HostFile(file));
+  dosbox::RunRequest request = dosbox::WithHostFiles({VUZ_TSR_COM, KEYCODE_COM, FREEMEM_COM, TOUCH_COM, WAIT_COM});
   request.Commands = {
       {.Line = "FREEMEM.COM"},         // 0
       {.Line = "VUZ-TSR.COM VUZ.LOG"},  // 1

@@ -11,10 +11,7 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(ManagerInDosBox, HotkeyPopupWritesWhileAProgramWaitsAndUnloadingGivesTheMemoryBack) {
-  dosbox::RunRequest request;
-  request.Files.insert(dosbox::HostFile(MANAGER_COM));
-  request.Files.insert(dosbox::HostFile(KEYCODE_COM));
-  request.Files.insert(dosbox::HostFile(FREEMEM_COM));
+  dosbox::RunRequest request = dosbox::WithHostFiles({MANAGER_COM, KEYCODE_COM, FREEMEM_COM});
   request.Commands = {{.Line = "FREEMEM.COM"}, {.Line = "MANAGER.COM"},    {.Line = "FREEMEM.COM"},
                       {.Line = "KEYCODE.COM"}, {.Line = "MANAGER.COM /U"}, {.Line = "FREEMEM.COM"}};
   const std::vector<dosbox::InputStep> steps = {dosbox::PressKeys("Shift_L+Shift_R+a", 3, 500ms),

@@ -20,13 +20,7 @@ void ExpectAsSent(const RegisterFrame& sent, const RegisterFrame& got, bool alOu
   if (!bxOut) {
     EXPECT_EQ(got.BX, sent.BX);
   }
-  EXPECT_EQ(got.CX, sent.CX);
-  EXPECT_EQ(got.DX, sent.DX);
-  EXPECT_EQ(got.SI, sent.SI);
-  EXPECT_EQ(got.DI, sent.DI);
-  EXPECT_EQ(got.BP, sent.BP);
-  EXPECT_EQ(got.DS, sent.DS);
-  EXPECT_EQ(got.ES, sent.ES);
+  ExpectSameCxToEs(got, sent);
   EXPECT_EQ(got.Flags & 0x0FFF, (sent.Flags & 0x00FF) | InterruptFlag | 0x0002);
 }
 
@@ -260,14 +254,6 @@ struct EffectCase {
   std::vector<std::string> Lines;  // regular expressions, one per line
 };
 
-RegisterFrame Cmd(uint8_t ah, uint8_t al, uint16_t bx = 0) {
-  RegisterFrame regs{};
-  regs.AH = ah;
-  regs.AL = al;
-  regs.BX = bx;
-  return regs;
-}
-
 std::string Quoted(const std::string& text) {
   std::string out;
   for (char c : text) {
@@ -323,32 +309,33 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, CommandEffect,
     ::testing::Values(
         EffectCase{"Start", {}, OneVersionCall, {VersionBody(" $21 $30 ")}},
-        EffectCase{"TimeColumn", {Cmd(2, 1)}, OneVersionCall, {VersionBody(" $21 $30 ", 67) + " " + Time}},
-        EffectCase{"DateColumn", {Cmd(6, 1)}, OneVersionCall, {VersionBody(" $21 $30 ", 70) + " " + Date}},
-        EffectCase{"TimeAndDate", {Cmd(2, 1), Cmd(6, 1)}, OneVersionCall, {VersionBody(" $21 $30 ", 58) + " " + Time + " " + Date}},
-        EffectCase{"NoInterruptNumber", {Cmd(21, 0)}, OneVersionCall, {VersionBody(" $30 ")}},
-        EffectCase{"NoFunctionNumber", {Cmd(23, 0)}, OneVersionCall, {VersionBody(" $21 ")}},
-        EffectCase{"NoFunctionNumberThrough25", {Cmd(25, 0)}, OneVersionCall, {VersionBody(" $21 ")}},
-        EffectCase{"NoNumbers", {Cmd(21, 0), Cmd(25, 0)}, OneVersionCall, {VersionBody(" ")}},
+        EffectCase{"TimeColumn", {CommandRegs(2, 1)}, OneVersionCall, {VersionBody(" $21 $30 ", 67) + " " + Time}},
+        EffectCase{"DateColumn", {CommandRegs(6, 1)}, OneVersionCall, {VersionBody(" $21 $30 ", 70) + " " + Date}},
+        EffectCase{"TimeAndDate", {CommandRegs(2, 1), CommandRegs(6, 1)}, OneVersionCall,
+                   {VersionBody(" $21 $30 ", 58) + " " + Time + " " + Date}},
+        EffectCase{"NoInterruptNumber", {CommandRegs(21, 0)}, OneVersionCall, {VersionBody(" $30 ")}},
+        EffectCase{"NoFunctionNumber", {CommandRegs(23, 0)}, OneVersionCall, {VersionBody(" $21 ")}},
+        EffectCase{"NoFunctionNumberThrough25", {CommandRegs(25, 0)}, OneVersionCall, {VersionBody(" $21 ")}},
+        EffectCase{"NoNumbers", {CommandRegs(21, 0), CommandRegs(25, 0)}, OneVersionCall, {VersionBody(" ")}},
         EffectCase{"RepeatLimit1",
-                   {Cmd(10, 0, 1)},
+                   {CommandRegs(10, 0, 1)},
                    ThreeAlikeCallsAndAnother,
                    {VersionBody(" $21 $30 "), "", Quoted(Repeat2), "", " \\$21 \\$19 Get Current Disk .*"}},
         EffectCase{"RepeatLimit2",
-                   {Cmd(10, 0, 2)},
+                   {CommandRegs(10, 0, 2)},
                    ThreeAlikeCallsAndAnother,
                    {VersionBody(" $21 $30 "), VersionBody(" $21 $30 "), "", Quoted(Repeat1), "",
                     " \\$21 \\$19 Get Current Disk .*"}},
         EffectCase{"NoFolding",
-                   {Cmd(10, 0, 0)},
+                   {CommandRegs(10, 0, 0)},
                    ThreeAlikeCallsAndAnother,
                    {VersionBody(" $21 $30 "), VersionBody(" $21 $30 "), VersionBody(" $21 $30 "),
                     " \\$21 \\$19 Get Current Disk .*"}},
         // Handle writes and failed calls stay out of the log until 31 and 33 let them in.
         EffectCase{"NoWritesNoFailures", {}, WriteToScreenAndOpenAMissingFile, {}},
-        EffectCase{"Writes", {Cmd(31, 1)}, WriteToScreenAndOpenAMissingFile, {" \\$21 \\$40 .*"}},
-        EffectCase{"FailedCalls", {Cmd(33, 1)}, WriteToScreenAndOpenAMissingFile, {" \\$21 \\$3D .*"}},
-        EffectCase{"WritesAndFailedCalls", {Cmd(31, 1), Cmd(33, 1)}, WriteToScreenAndOpenAMissingFile,
+        EffectCase{"Writes", {CommandRegs(31, 1)}, WriteToScreenAndOpenAMissingFile, {" \\$21 \\$40 .*"}},
+        EffectCase{"FailedCalls", {CommandRegs(33, 1)}, WriteToScreenAndOpenAMissingFile, {" \\$21 \\$3D .*"}},
+        EffectCase{"WritesAndFailedCalls", {CommandRegs(31, 1), CommandRegs(33, 1)}, WriteToScreenAndOpenAMissingFile,
                    {" \\$21 \\$40 .*", " \\$21 \\$3D .*"}}),
     [](const ::testing::TestParamInfo<EffectCase>& info) { return info.param.Name; });
 
@@ -400,8 +387,7 @@ TEST_F(CommandEntry, Command12RemovesTheCopyAndGivesEveryVectorAndTheMemoryBack)
 
 TEST_F(CommandEntry, Command12IsRefusedWhileAnotherProgramHookedDosOnTop) {
   Install();
-  const FarPtr logger = machine.Vector(0x21);
-  machine.HookInterrupt(0x21, [](Registers&) { return HookAction::Chain; });
+  const FarPtr logger = HookDosOnTop();
   Mark();
   const std::vector<uint32_t> vectors = Vectors();
   const uint16_t free = LargestFreeBlock();

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <vector>
 
+#include "expected_texts.h"
+#include "resident_helpers.h"
 #include "testbed/testbed.h"
 
 namespace testbed {
@@ -39,32 +41,8 @@ constexpr uint16_t Loggable = 0;
 constexpr uint16_t DefaultSelected = 1;
 constexpr uint16_t Selected = 2;
 
-const char* const DefaultScreen =
-    "VUZ-TSR settings\r\n"
-    "\r\n"
-    "  Logging            ON  (LeftShift-RightShift-L switches it)\r\n"
-    "  Log file           FILE C:\\T.LOG\r\n"
-    "  Columns            TIME OFF  DATE OFF  INTNUM ON  FNNUM ON\r\n"
-    "  Repeat limit       REPEAT 3  (alike lines kept before folding)\r\n"
-    "  Monitors           INT11 ON  INT12 ON  INT25 ON  INT26 ON\r\n"
-    "  Sound              SOUND ON\r\n"
-    "  Handle read/write  READWRITE OFF\r\n"
-    "  Failed calls       FAILED OFF\r\n"
-    "  Functions          134 selected, in hex:\r\n"
-    "    01-17 19 1B-1C 1F 21-30 32-33 35-36 38-43 45-47 4D-4F 56-57 59-5F 65 68 6C\r\n"
-    "    B6 B8 BB-D7 DA-F3\r\n";
-
-const char* const Hint = "Nothing was changed. Type VUZ ? for the syntax.\r\n";
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
+using expected::Lines;
+using expected::NothingChanged;
 
 // The function numbers that the range lines of the settings screen list.
 std::set<unsigned> ListedFunctions(const std::string& screen) {
@@ -125,13 +103,7 @@ class Vuz : public ::testing::Test {
 
   // A DOS call of the foreground program, with a NUL-terminated text at DS:DX.
   RegisterFrame Dos(uint16_t ax, const std::string& text = "", uint16_t bx = 0, uint16_t cx = 0) {
-    machine.WriteBlock(machine.Scratch(), text + '\0');
-    RegisterFrame regs{};
-    regs.AX = ax;
-    regs.BX = bx;
-    regs.CX = cx;
-    regs.DS = machine.Scratch().Segment;
-    regs.DX = machine.Scratch().Offset;
+    RegisterFrame regs = WithName(machine, ax, text, bx, cx);
     EXPECT_EQ(machine.Interrupt(0x21, regs).End, Ending::Returned);
     return regs;
   }
@@ -154,7 +126,7 @@ TEST_F(Vuz, AloneShowsEverySettingOnOneScreenAndChangesNothing) {
   Install();
   const std::string before = Settings();
   EXPECT_EQ(Run(""), Done);
-  EXPECT_EQ(screen, DefaultScreen);
+  EXPECT_EQ(screen, expected::SettingsOfANewCopy);
   EXPECT_EQ(Settings(), before);
   EXPECT_EQ(ListedFunctions(screen), Functions(Selected));
   EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front();
@@ -249,7 +221,7 @@ TEST_F(Vuz, SelectsOnlyFunctionsTheLoggerCanLog) {
   };
   for (const Case& c : refusals) {
     EXPECT_EQ(Run(c.Arguments), BadArgument) << c.Arguments;
-    EXPECT_EQ(screen, std::string(c.Message) + Hint);
+    EXPECT_EQ(screen, std::string(c.Message) + NothingChanged);
     EXPECT_EQ(Functions(Selected), defaults) << c.Arguments;
     EXPECT_EQ(Setting(ShowTime), 0);
   }
@@ -312,7 +284,7 @@ TEST_F(Vuz, LogFileNameIsCompletedUpperCasedAndCheckedWithoutEmptyingAFile) {
   };
   for (const Case& c : refusals) {
     EXPECT_EQ(Run(c.Arguments), BadArgument) << c.Arguments;
-    EXPECT_EQ(screen, std::string(c.Message) + Hint);
+    EXPECT_EQ(screen, std::string(c.Message) + NothingChanged);
     EXPECT_EQ(LogFileName(), "C:\\LOGS\\SUB.LOG");
     EXPECT_EQ(Setting(ShowTime), 0);
   }
@@ -376,24 +348,22 @@ TEST_F(Vuz, UnloadIsRefusedWhileAnotherProgramHooksDosAndThenRemovesTheCopy) {
   const FarPtr guestSaved = *machine.LastProgram().Symbol("PreviousDosVector");
 
   EXPECT_EQ(Run("UNLOAD"), Refused);
-  EXPECT_EQ(screen,
-            "Unable to unload VUZ: a program started after it has taken over its interrupts.\r\n"
-            "Remove that program first.\r\n");
+  EXPECT_EQ(screen, expected::UnloadRefused);
   EXPECT_TRUE(SameFarPtr(machine.Vector(0x21), guestHook));
   EXPECT_EQ(Run("TIME ON"), Done);  // still there and working
   EXPECT_EQ(Setting(ShowTime), 1);
 
   machine.SetVector(0x21, machine.Cpu().ReadFarPtr(guestSaved.Segment, guestSaved.Offset));  // the guest steps aside
   EXPECT_EQ(Run("/unload"), Done);
-  EXPECT_EQ(screen, "VUZ unloaded\r\n");
+  EXPECT_EQ(screen, expected::Unloaded);
   EXPECT_TRUE(SameFarPtr(machine.Vector(0x21), dosBefore));
   EXPECT_EQ(Run(""), NotResident);
-  EXPECT_EQ(screen, "VUZ-TSR is not resident. Install it first: VUZ-TSR [<filename>]\r\n");
+  EXPECT_EQ(screen, expected::NotResident);
 }
 
 TEST_F(Vuz, WithoutAResidentCopyItSaysSoAndBadArgumentsAreNamed) {
   EXPECT_EQ(Run(""), NotResident);
-  EXPECT_EQ(screen, "VUZ-TSR is not resident. Install it first: VUZ-TSR [<filename>]\r\n");
+  EXPECT_EQ(screen, expected::NotResident);
   EXPECT_EQ(Run("TIME ON"), NotResident);
 
   struct Case {
@@ -418,7 +388,7 @@ TEST_F(Vuz, WithoutAResidentCopyItSaysSoAndBadArgumentsAreNamed) {
   };
   for (const Case& c : bad) {
     EXPECT_EQ(Run(c.Arguments), BadArgument) << c.Arguments;
-    EXPECT_EQ(screen, std::string(c.Message) + Hint);
+    EXPECT_EQ(screen, std::string(c.Message) + NothingChanged);
   }
 
   // With a copy resident: the same, and nothing changed.
@@ -426,7 +396,7 @@ TEST_F(Vuz, WithoutAResidentCopyItSaysSoAndBadArgumentsAreNamed) {
   const std::string before = Settings();
   for (const Case& c : bad) {
     EXPECT_EQ(Run(std::string("TIME ON ") + c.Arguments), BadArgument) << c.Arguments;
-    EXPECT_EQ(screen, std::string(c.Message) + Hint);
+    EXPECT_EQ(screen, std::string(c.Message) + NothingChanged);
     EXPECT_EQ(Settings(), before) << c.Arguments;
   }
   EXPECT_FALSE(machine.ReadFile("C:\\A.LOG").has_value());
@@ -450,13 +420,7 @@ TEST_F(Vuz, QuestionMarkShowsTheSyntaxOfBothPrograms) {
 class Entry : public Vuz {
  protected:
   RegisterFrame Command(uint8_t ah, uint8_t al) {
-    const FarPtr module = *logger.Symbol("OwnModule");
-    const FarPtr spare = machine.Vector(0x60);
-    machine.SetVector(0x60, machine.Cpu().ReadFarPtr(module.Segment, static_cast<uint16_t>(module.Offset + 6)));
-    RegisterFrame regs{};
-    regs.AH = ah;
-    regs.AL = al;
-    regs.BX = 0x1234;
+    RegisterFrame regs = CommandRegs(ah, al, 0x1234);
     regs.CX = 0x5678;
     regs.DX = 0x9ABC;
     regs.SI = 0x1111;
@@ -465,8 +429,7 @@ class Entry : public Vuz {
     regs.DS = machine.Scratch().Segment;
     regs.ES = 0x4444;
     regs.Flags = CarryFlag;
-    EXPECT_EQ(machine.Interrupt(0x60, regs).End, Ending::Returned);
-    machine.SetVector(0x60, spare);
+    CallEntry(machine, EntryOfModule(machine, logger), regs);
     return regs;
   }
 };

@@ -2,21 +2,13 @@
 // DI and does what the handler answers.
 #include <gtest/gtest.h>
 
+#include "resident_helpers.h"
 #include "testbed/testbed.h"
 
 namespace testbed {
 namespace {
 
-RegisterFrame OpenCall(Testbed& machine, const std::string& path) {
-  std::string text = path;
-  text += '\0';
-  machine.WriteBlock(machine.Scratch(), text);
-  RegisterFrame regs{};
-  regs.AX = 0x3D00;
-  regs.DS = machine.Scratch().Segment;
-  regs.DX = machine.Scratch().Offset;
-  return regs;
-}
+RegisterFrame OpenCall(Testbed& machine, const std::string& path) { return WithName(machine, 0x3D00, path); }
 
 struct AnswerCase {
   const char* Name;

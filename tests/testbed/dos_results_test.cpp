@@ -6,24 +6,14 @@
 
 #include <optional>
 
+#include "resident_helpers.h"
 #include "testbed/testbed.h"
 
 namespace testbed {
 namespace {
 
-FarPtr Text(Testbed& machine, uint16_t offset, const std::string& text) {
-  FarPtr at = FarAdvance(machine.Scratch(), offset);
-  machine.WriteBlock(at, text + '\0');
-  return at;
-}
-
 RegisterFrame Call(Testbed& machine, uint16_t ax, FarPtr data = FarPtr{0, 0}, uint16_t bx = 0, uint16_t cx = 0) {
-  RegisterFrame regs{};
-  regs.AX = ax;
-  regs.BX = bx;
-  regs.CX = cx;
-  regs.DS = data.Segment;
-  regs.DX = data.Offset;
+  RegisterFrame regs = DosRegs(ax, data, bx, cx);
   EXPECT_EQ(machine.Interrupt(0x21, regs).End, Ending::Returned);
   return regs;
 }
@@ -61,7 +51,7 @@ TEST_P(DosResult, IsInTheRegistersMsDosUses) {
   if (c.Oem) options.Dos.Oem = *c.Oem;
   Testbed machine(options);
   machine.WriteFile("C:\\RO.TXT", "x", AttrReadOnly | AttrArchive);
-  RegisterFrame regs = Call(machine, c.Ax, Text(machine, 0, "C:\\RO.TXT"));
+  RegisterFrame regs = Call(machine, c.Ax, TextInScratch(machine, 0, "C:\\RO.TXT"));
   EXPECT_EQ(regs.Flags & CarryFlag, 0);
   EXPECT_EQ(regs.AX, c.ExpectedAx);
   if (c.ExpectedBx >= 0) {
@@ -88,7 +78,7 @@ TEST(DosResults, FindFirstAndNextGiveAxZero) {
   Testbed machine;
   machine.WriteFile("C:\\ONE.TXT", "1");
   machine.WriteFile("C:\\TWO.TXT", "2");
-  RegisterFrame first = Call(machine, 0x4E00, Text(machine, 0, "C:\\*.TXT"));
+  RegisterFrame first = Call(machine, 0x4E00, TextInScratch(machine, 0, "C:\\*.TXT"));
   EXPECT_EQ(first.Flags & CarryFlag, 0);
   EXPECT_EQ(first.AX, 0);
   RegisterFrame next = Call(machine, 0x4F00);
@@ -125,7 +115,7 @@ TEST_P(ExtendedError, ClassifiesTheLastError) {
   failing.ES = c.Es;
   failing.DX = c.Dx;
   if (c.Path != nullptr) {
-    FarPtr path = Text(machine, 0, c.Path);
+    FarPtr path = TextInScratch(machine, 0, c.Path);
     failing.DS = path.Segment;
     failing.DX = path.Offset;
   }
@@ -156,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConsoleOutput, FollowsHandle1WhereverItIsRedirected) {
   Testbed machine;
-  RegisterFrame create = Call(machine, 0x3C00, Text(machine, 0, "C:\\OUT.TXT"));
+  RegisterFrame create = Call(machine, 0x3C00, TextInScratch(machine, 0, "C:\\OUT.TXT"));
   ASSERT_EQ(create.Flags & CarryFlag, 0);
   uint16_t file = create.AX;
   ASSERT_EQ(Call(machine, 0x4600, FarPtr{0, 0}, file, 1).Flags & CarryFlag, 0);  // handle 1 := the file
@@ -169,7 +159,7 @@ TEST(ConsoleOutput, FollowsHandle1WhereverItIsRedirected) {
   direct.AX = 0x0600;
   direct.DX = 'B';
   machine.Interrupt(0x21, direct);
-  Call(machine, 0x0900, Text(machine, 0x40, "CD$"));
+  Call(machine, 0x0900, TextInScratch(machine, 0x40, "CD$"));
   machine.TypeKey(0x12, 'e');
   EXPECT_EQ(Call(machine, 0x0100).AL, 'e');  // its echo goes the same way
 
@@ -185,7 +175,7 @@ TEST(ConsoleOutput, ReachesTheScreenThroughTheStandardHandle) {
   put.AX = 0x0200;
   put.DX = 'A';
   machine.Interrupt(0x21, put);
-  Call(machine, 0x0900, Text(machine, 0, "BC$"));
+  Call(machine, 0x0900, TextInScratch(machine, 0, "BC$"));
   EXPECT_EQ(machine.ScreenText(), "ABC");
 }
 
@@ -193,7 +183,7 @@ TEST(ConsoleOutput, ReachesTheScreenThroughTheStandardHandle) {
 // it is committed or closed; FCB function 23h and find first read it there.
 TEST(FcbFileSize, ComesFromTheDirectoryEntry) {
   Testbed machine;
-  RegisterFrame create = Call(machine, 0x3C00, Text(machine, 0, "C:\\GROW.DAT"));
+  RegisterFrame create = Call(machine, 0x3C00, TextInScratch(machine, 0, "C:\\GROW.DAT"));
   ASSERT_EQ(create.Flags & CarryFlag, 0);
   uint16_t handle = create.AX;
   FarPtr data = FarAdvance(machine.Scratch(), 0x100);
@@ -207,7 +197,7 @@ TEST(FcbFileSize, ComesFromTheDirectoryEntry) {
     return machine.ReadDword(FarAdvance(fcb, 0x21)) & 0xFFFFFF;
   };
   auto sizeFound = [&] {
-    EXPECT_EQ(Call(machine, 0x4E00, Text(machine, 0x40, "C:\\GROW.DAT")).Flags & CarryFlag, 0);
+    EXPECT_EQ(Call(machine, 0x4E00, TextInScratch(machine, 0x40, "C:\\GROW.DAT")).Flags & CarryFlag, 0);
     return machine.ReadDword(FarAdvance(dta, 0x1A));
   };
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "resident_helpers.h"
 #include "testbed/testbed.h"
 
 namespace testbed {
@@ -15,33 +16,22 @@ std::string HostFile(const char* path) {
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-// Puts a NUL-terminated text at an offset of the scratch area.
-FarPtr Text(Testbed& machine, uint16_t offset, const std::string& text) {
-  FarPtr at = FarAdvance(machine.Scratch(), offset);
-  machine.WriteBlock(at, text + '\0');
-  return at;
-}
-
 RegisterFrame Dos(Testbed& machine, uint16_t ax, FarPtr data = FarPtr{0, 0}) {
-  RegisterFrame regs{};
-  regs.AX = ax;
-  regs.DS = data.Segment;
-  regs.DX = data.Offset;
+  RegisterFrame regs = DosRegs(ax, data);
   EXPECT_EQ(machine.Interrupt(0x21, regs).End, Ending::Returned);
   return regs;
 }
 
-uint16_t LargestFreeBlock(Testbed& machine) {
-  RegisterFrame regs{};
-  regs.AX = 0x4800;
-  regs.BX = 0xFFFF;
-  machine.Interrupt(0x21, regs);
+// The largest free block, with the refusal of the request for all memory
+// checked too.
+uint16_t LargestFreeBlockRefused(Testbed& machine) {
+  const RegisterFrame regs = AskForAllMemory(machine);
   EXPECT_EQ(regs.AX, 0x0008);
   return regs.BX;
 }
 
 RegisterFrame Execute(Testbed& machine, const std::string& program) {
-  FarPtr path = Text(machine, 0x000, program);
+  FarPtr path = TextInScratch(machine, 0x000, program);
   FarPtr block = FarAdvance(machine.Scratch(), 0x80);
   FarPtr tail = FarAdvance(machine.Scratch(), 0x100);
   FarPtr fcb = FarAdvance(machine.Scratch(), 0x120);
@@ -54,12 +44,8 @@ RegisterFrame Execute(Testbed& machine, const std::string& program) {
     machine.WriteWord(FarAdvance(block, at), fcb.Offset);
     machine.WriteWord(FarAdvance(block, static_cast<uint16_t>(at + 2)), fcb.Segment);
   }
-  RegisterFrame regs{};
-  regs.AX = 0x4B00;
-  regs.DS = path.Segment;
-  regs.DX = path.Offset;
+  RegisterFrame regs = DosRegs(0x4B00, path, block.Offset);
   regs.ES = block.Segment;
-  regs.BX = block.Offset;
   EXPECT_EQ(machine.Interrupt(0x21, regs).End, Ending::Returned);
   return regs;
 }
@@ -67,7 +53,7 @@ RegisterFrame Execute(Testbed& machine, const std::string& program) {
 TEST(DosServices, ExecRunsAChildAndReturnsToItsParent) {
   Testbed machine;
   machine.WriteFile("C:\\FILETEST.COM", HostFile(FILE_SERVICES_COM));
-  uint16_t largest = LargestFreeBlock(machine);
+  uint16_t largest = LargestFreeBlockRefused(machine);
 
   RegisterFrame exec = Execute(machine, "C:\\FILETEST.COM");
   EXPECT_EQ(exec.Flags & CarryFlag, 0);
@@ -75,7 +61,7 @@ TEST(DosServices, ExecRunsAChildAndReturnsToItsParent) {
   EXPECT_EQ(Dos(machine, 0x4D00).AX, 0x0000);  // normal end, code 0
   EXPECT_EQ(machine.CurrentPsp(), machine.ForegroundPsp());
   EXPECT_EQ(machine.InDos(), 0);
-  EXPECT_EQ(LargestFreeBlock(machine), largest);  // the child's memory is free again
+  EXPECT_EQ(LargestFreeBlockRefused(machine), largest);  // the child's memory is free again
 
   RegisterFrame missing = Execute(machine, "C:\\NONE.COM");
   EXPECT_EQ(missing.Flags & CarryFlag, CarryFlag);
@@ -85,11 +71,11 @@ TEST(DosServices, ExecRunsAChildAndReturnsToItsParent) {
 TEST(DosServices, ExecOfATsrKeepsItsMemoryAndReportsTheResidentEnd) {
   Testbed machine;
   machine.WriteFile("C:\\GUESTTSR.COM", HostFile(GUEST_TSR_COM));
-  uint16_t largest = LargestFreeBlock(machine);
+  uint16_t largest = LargestFreeBlockRefused(machine);
   RegisterFrame exec = Execute(machine, "C:\\GUESTTSR.COM");
   EXPECT_EQ(exec.Flags & CarryFlag, 0);
   EXPECT_EQ(Dos(machine, 0x4D00).AX, 0x0300);
-  EXPECT_LT(LargestFreeBlock(machine), largest);
+  EXPECT_LT(LargestFreeBlockRefused(machine), largest);
   EXPECT_EQ(Dos(machine, 0xE700).AX, 0x4B4F);  // the resident hook answers
 }
 
@@ -139,7 +125,7 @@ TEST(DosServices, MemoryBlocksAreAllocatedResizedAndFreed) {
 TEST(DosServices, ReadOnlyFilesRefuseWritingAndAFullDiskTakesNothing) {
   Testbed machine;
   machine.WriteFile("C:\\LOCKED.TXT", "old", AttrReadOnly);
-  FarPtr locked = Text(machine, 0, "C:\\LOCKED.TXT");
+  FarPtr locked = TextInScratch(machine, 0, "C:\\LOCKED.TXT");
   RegisterFrame write = Dos(machine, 0x3D01, locked);
   EXPECT_EQ(write.Flags & CarryFlag, CarryFlag);
   EXPECT_EQ(write.AX, 0x0005);
@@ -154,9 +140,9 @@ TEST(DosServices, ReadOnlyFilesRefuseWritingAndAFullDiskTakesNothing) {
   EXPECT_EQ(machine.ReadFile("LOCKED.TXT"), "old");
 
   machine.SetDiskFull(true);
-  RegisterFrame full = Dos(machine, 0x3C00, Text(machine, 0, "C:\\NEW.TXT"));
+  RegisterFrame full = Dos(machine, 0x3C00, TextInScratch(machine, 0, "C:\\NEW.TXT"));
   ASSERT_EQ(full.Flags & CarryFlag, 0);
-  FarPtr data = Text(machine, 0x40, "data");
+  FarPtr data = TextInScratch(machine, 0x40, "data");
   RegisterFrame put{};
   put.AX = 0x4000;
   put.BX = full.AX;
@@ -179,7 +165,7 @@ TEST(DosServices, FcbsCreateWriteReadRenameFindAndDelete) {
   FarPtr dta = FarAdvance(machine.Scratch(), 0x200);
   RegisterFrame parse{};
   parse.AX = 0x2901;
-  FarPtr name = Text(machine, 0, " records.dat");
+  FarPtr name = TextInScratch(machine, 0, " records.dat");
   parse.DS = name.Segment;
   parse.SI = name.Offset;
   parse.ES = fcb.Segment;

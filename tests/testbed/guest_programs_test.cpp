@@ -2,6 +2,7 @@
 // and the banner of VUZ-TSR.COM.
 #include <gtest/gtest.h>
 
+#include "expected_texts.h"
 #include "testbed/testbed.h"
 
 namespace testbed {
@@ -97,21 +98,7 @@ TEST(GuestPrograms, VuzTsrShowsItsBannerAndUsageAndEndsWithCodeZero) {
   RunResult run = machine.Run(VUZ_TSR_COM, "?");
   ASSERT_EQ(run.End, Ending::Exited) << run.FaultText;
   EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_EQ(machine.ScreenText(),
-            "VUZ-TSR 2.1 (7/91) - Vorn I/O logger   Type \"VUZ ?\" for syntax\r\n"
-            "\r\n"
-            "\r\n"
-            "VUZ-TSR [<filename>] [/L] [/U]\r\n"
-            "\r\n"
-            "  /L - Make logging off when installing VUZ-TSR\r\n"
-            "  /U - Uninstall VUZ-TSR.\r\n"
-            "\r\n"
-            "Run VUZ to set other parameters, or use these hotkeys as shortcuts:\r\n"
-            "\r\n"
-            "  LeftShift-RightShift-L toggles logging (default ON)\r\n"
-            "  LeftShift-RightShift-C clears log file\r\n"
-            "  LeftShift-RightShift-U unloads VUZ from memory\r\n"
-            "\r\n");
+  EXPECT_EQ(machine.ScreenText(), expected::Banner + expected::Usage);
   EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front();
 }
 

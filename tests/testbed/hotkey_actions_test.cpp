@@ -223,8 +223,7 @@ TEST_F(HotkeyActions, CGivesNoSweepWhenTheLogFileCannotBeEmptied) {
 
 TEST_F(HotkeyActions, UIsRefusedWhileAnotherProgramHookedDosOnTop) {
   Install();
-  const FarPtr logger = machine.Vector(0x21);
-  machine.HookInterrupt(0x21, [](Registers&) { return HookAction::Chain; });
+  const FarPtr logger = HookDosOnTop();
   Mark();
   const std::vector<uint32_t> vectors = Vectors();
   const uint16_t free = LargestFreeBlock();

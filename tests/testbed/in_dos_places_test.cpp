@@ -2,6 +2,7 @@
 // version keeps them, and the DOS really raises them.
 #include <gtest/gtest.h>
 
+#include "resident_helpers.h"
 #include "testbed/testbed.h"
 
 namespace testbed {
@@ -20,11 +21,7 @@ class InDosPlaces : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(InDosPlaces, FollowTheReportedVersion) {
   const VersionCase& c = GetParam();
-  Options options;
-  options.Dos.Major = c.Major;
-  options.Dos.Minor = c.Minor;
-  options.Dos.Dos300CriticalErrorBelow = c.CriticalErrorBelow;
-  Testbed machine(options);
+  Testbed machine(WithDos(c.Major, c.Minor, c.CriticalErrorBelow));
 
   RegisterFrame version{};
   version.AX = 0x3000;

@@ -9,73 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "expected_texts.h"
+#include "resident_helpers.h"
 #include "testbed/testbed.h"
 
 namespace testbed {
 namespace {
 
-const std::string Banner = "VUZ-TSR 2.1 (7/91) - Vorn I/O logger   Type \"VUZ ?\" for syntax\r\n\r\n";
-const std::string Usage =
-    "\r\n"
-    "VUZ-TSR [<filename>] [/L] [/U]\r\n"
-    "\r\n"
-    "  /L - Make logging off when installing VUZ-TSR\r\n"
-    "  /U - Uninstall VUZ-TSR.\r\n"
-    "\r\n"
-    "Run VUZ to set other parameters, or use these hotkeys as shortcuts:\r\n"
-    "\r\n"
-    "  LeftShift-RightShift-L toggles logging (default ON)\r\n"
-    "  LeftShift-RightShift-C clears log file\r\n"
-    "  LeftShift-RightShift-U unloads VUZ from memory\r\n"
-    "\r\n";
+using namespace expected;
+
 const std::string Canceled = "VUZ installation canceled - give a new log file\r\n";
 const std::string FileUsage = "Usage: VUZ [log_filename]\r\n";
-
-std::string ExistsQuestion(const std::string& name) {
-  return "File " + name + " already exists; append, erase & overwrite, or cancel (a/e/c)?";
-}
-std::string ReadOnlyQuestion(const std::string& name) {
-  return "File " + name + " is marked read-only; ok to make it read/write (y/n)?";
-}
-std::string Installed(const std::string& name) { return Usage + "Logging to " + name + "\r\n"; }
-
-// A boxed line as the log draws it: the top border with a junction over
-// every inner bar, the line, the bottom border, an empty line.
-std::string Box(const std::string& line) {
-  auto border = [&](char left, char right, char junction) {
-    std::string b(line.size(), '\xC4');
-    for (size_t i = 1; i + 1 < line.size(); ++i)
-      if (line[i] == '\xB3') b[i] = junction;
-    b.front() = left;
-    b.back() = right;
-    return b + "\r\n";
-  };
-  return border('\xDA', '\xBF', '\xC2') + line + "\r\n" + border('\xC0', '\xD9', '\xC1') + "\r\n";
-}
-
-// The heading of a log session with the settings a new copy starts with:
-// interrupt and function numbers shown, no time or date.
-std::string Heading(bool append) {
-  std::string title = "\xB3In#\xB3" "Fn#\xB3Operation          \xB3Information sent -> returned";
-  title.resize(79, ' ');
-  title += '\xB3';
-  const std::string session = append ? "\r\n" + Box("\xB3    New log session started    \xB3") : "";
-  return session + Box(title);
-}
-
-std::vector<uint32_t> AllVectors(const Testbed& machine) {
-  std::vector<uint32_t> vectors;
-  for (int n = 0; n != 256; ++n) vectors.push_back(machine.ReadDword(MakeFarPtr(0, static_cast<uint16_t>(n * 4))));
-  return vectors;
-}
-
-uint16_t LargestFreeBlock(Testbed& machine) {
-  RegisterFrame regs{};
-  regs.AX = 0x4800;
-  regs.BX = 0xFFFF;
-  machine.Interrupt(0x21, regs);
-  return regs.BX;
-}
 
 // Keys as INT 16h gives them: an extended key has AL = 0. F7's and Alt-2's
 // scan codes read as 'A' and 'y' where the second byte is not discarded.
@@ -97,7 +41,7 @@ Key Letter(char c) {
   return {0x02, static_cast<uint8_t>(c)};  // digits and the rest: any scan code will do
 }
 
-class Installer : public ::testing::Test {
+class Installer : public ResidentProgramTest {
  protected:
   void Type(std::initializer_list<Key> keys) {
     for (Key k : keys) machine.TypeKey(k.Scan, k.Ascii);
@@ -118,12 +62,7 @@ class Installer : public ::testing::Test {
     tsr = machine.LastProgram();
   }
 
-  FarPtr At(const char* symbol, uint16_t plus = 0) const {
-    const std::optional<FarPtr> at = tsr.Symbol(symbol);
-    EXPECT_TRUE(at.has_value()) << symbol;
-    return at ? FarAdvance(*at, plus) : FarPtr{0, 0};
-  }
-  uint8_t LoggingOn() const { return machine.ReadByte(At("ResidentSettings", 2)); }
+  uint8_t LoggingOn() const { return Byte("ResidentSettings", 2); }
 
   // The names on drive C: besides the program itself.
   std::set<std::string> FilesOfC() const {
@@ -134,30 +73,17 @@ class Installer : public ::testing::Test {
   }
   std::string File(const std::string& name) const { return machine.ReadFile(name).value_or("<none>"); }
 
-  bool ChainAnswered() {
-    RegisterFrame query{};
-    query.AX = 0xF0F0;
-    machine.Interrupt(0x16, query);
-    return query.AX == 0x0F0F;
-  }
+  bool ChainAnswered() { return AskModuleChain(machine).AX == 0x0F0F; }
 
   void Chord(Key key) {
-    machine.PressKey(0x2A);
-    machine.PressKey(0x36);
-    machine.TypeKey(key.Scan, key.Ascii);
-    machine.ReleaseKey(0x36);
-    machine.ReleaseKey(0x2A);
+    TypeWithBothShifts(machine, key.Scan, key.Ascii);
     machine.Idle(3);
   }
 
   // An open of the log file by the foreground program: a call the copy logs
   // while logging is on.
   void OpenFile(const std::string& name) {
-    machine.WriteBlock(machine.Scratch(), name + '\0');
-    RegisterFrame regs{};
-    regs.AX = 0x3D00;
-    regs.DS = machine.Scratch().Segment;
-    regs.DX = machine.Scratch().Offset;
+    RegisterFrame regs = WithName(machine, 0x3D00, name);
     machine.Interrupt(0x21, regs);
     RegisterFrame close{};
     close.AX = 0x3E00;
@@ -165,12 +91,6 @@ class Installer : public ::testing::Test {
     machine.Interrupt(0x21, close);
   }
 
-  void ExpectNoViolations() const {
-    EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front();
-  }
-
-  Testbed machine;
-  Program tsr;
 };
 
 TEST_F(Installer, InstallsShowsWhereItLogsAndTheLogStartsWithTheHeading) {
@@ -580,7 +500,7 @@ TEST_F(Installer, UnloadSwitchRemovesTheResidentCopyAndGivesEverythingBack) {
   const RunResult run = Start("/u other.log /X ?");  // nothing after it counts
   ASSERT_EQ(run.End, Ending::Exited) << run.FaultText;
   EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_EQ(machine.ScreenText(), Banner + "VUZ unloaded\r\n");
+  EXPECT_EQ(machine.ScreenText(), Banner + Unloaded);
   EXPECT_EQ(AllVectors(machine), vectors);
   EXPECT_EQ(LargestFreeBlock(machine), free);
   EXPECT_FALSE(ChainAnswered());
@@ -643,10 +563,7 @@ TEST_F(Installer, FailuresAfterHookingPutEveryVectorBack) {
     EXPECT_EQ(fresh.ScreenText(), Banner + Installed("C:\\LOG.TXT") + "Error - unable to go resident\r\n");
     EXPECT_EQ(AllVectors(fresh), vectors);
     EXPECT_EQ(LargestFreeBlock(fresh), free);
-    RegisterFrame query{};
-    query.AX = 0xF0F0;
-    fresh.Interrupt(0x16, query);
-    EXPECT_EQ(query.AX, 0xF0F0);
+    EXPECT_EQ(AskModuleChain(fresh).AX, 0xF0F0);
     EXPECT_TRUE(fresh.Unsupported().empty()) << fresh.Unsupported().front();
   }
   {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "resident_helpers.h"
 #include "testbed/testbed.h"
 
 namespace testbed {
@@ -27,9 +28,9 @@ inline const std::string DriveLine = " $21 $19 Get Current Disk    -> Physical d
 // A notice as the log shows it: an empty line, 20 blanks, the text, an empty line.
 inline std::string Notice(const std::string& text) { return "\r\n" + std::string(20, ' ') + text + "\r\n\r\n"; }
 
-class LoggerTest : public ::testing::Test {
+class LoggerTest : public ResidentProgramTest {
  protected:
-  explicit LoggerTest(const Options& options = {}) : machine(options) {}
+  explicit LoggerTest(const Options& options = {}) : ResidentProgramTest(options) {}
 
   // Installs VUZ-TSR.COM with the command line; a new log file asks nothing.
   void Install(const std::string& commandLine = "C:\\LOG.TXT") {
@@ -51,13 +52,7 @@ class LoggerTest : public ::testing::Test {
   }
   // A DOS call with DS:DX at a NUL-ended name in the scratch memory.
   RegisterFrame DosWithName(uint16_t ax, const std::string& name, uint16_t cx = 0) {
-    machine.WriteBlock(machine.Scratch(), name + '\0');
-    RegisterFrame regs{};
-    regs.AX = ax;
-    regs.CX = cx;
-    regs.DS = machine.Scratch().Segment;
-    regs.DX = machine.Scratch().Offset;
-    return Dos(regs);
+    return Dos(WithName(machine, ax, name, 0, cx));
   }
 
   // The command entry of the resident copy, found as the configuration
@@ -65,21 +60,12 @@ class LoggerTest : public ::testing::Test {
   // chain) and called with the flags pushed and a far call, here through a
   // spare vector.
   RegisterFrame Command(uint8_t ah, uint8_t al = 0, uint16_t bx = 0, FarPtr text = {0, 0}) {
-    RegisterFrame query{};
-    query.AX = 0xF0F0;
-    machine.Interrupt(0x16, query);
+    const RegisterFrame query = AskModuleChain(machine);
     EXPECT_EQ(query.AX, 0x0F0F);
-    const FarPtr entry = machine.Cpu().ReadFarPtr(query.ES, static_cast<uint16_t>(query.DI + 6));
-    const FarPtr spare = machine.Vector(0x60);
-    machine.SetVector(0x60, entry);
-    RegisterFrame regs{};
-    regs.AH = ah;
-    regs.AL = al;
-    regs.BX = bx;
+    RegisterFrame regs = CommandRegs(ah, al, bx);
     regs.DS = text.Segment;
     regs.DX = text.Offset;
-    EXPECT_EQ(machine.Interrupt(0x60, regs).End, Ending::Returned);
-    machine.SetVector(0x60, spare);
+    CallEntry(machine, EntryOfRecord(machine, MakeFarPtr(query.ES, query.DI)), regs);
     return regs;
   }
   // A command with a counted text at DS:DX (command 8).
@@ -96,17 +82,7 @@ class LoggerTest : public ::testing::Test {
     return machine.ReadFile(name).value_or("<no file>");
   }
 
-  FarPtr At(const char* symbol) const {
-    std::optional<FarPtr> at = tsr.Symbol(symbol);
-    EXPECT_TRUE(at.has_value()) << symbol;
-    return at.value_or(FarPtr{0, 0});
-  }
-  uint16_t NextFree() const { return machine.ReadWord(FarAdvance(At("LogBuffer"), 4096)); }
-
-  void ExpectNoViolations() const { EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front(); }
-
-  Testbed machine;
-  Program tsr;
+  uint16_t NextFree() const { return Word("LogBuffer", 4096); }
 };
 
 }  // namespace testbed

@@ -4,6 +4,7 @@
 // heading that names them.
 #include <gtest/gtest.h>
 
+#include "expected_texts.h"
 #include "tests/testbed/logger_fixture.h"
 
 namespace testbed {
@@ -204,15 +205,7 @@ std::string Heading(bool in, bool fn, bool time, bool date) {
   if (time) title += "\xB3Time      ";
   if (date) title += std::string("\xB3") + "Date    ";
   title += "\xB3";
-  auto border = [&](char left, char right, char junction) {
-    std::string line(title.size(), '\xC4');
-    for (size_t i = 1; i + 1 < title.size(); ++i)
-      if (title[i] == '\xB3') line[i] = junction;
-    line.front() = left;
-    line.back() = right;
-    return line + "\r\n";
-  };
-  return border('\xDA', '\xBF', '\xC2') + title + "\r\n" + border('\xC0', '\xD9', '\xC1') + "\r\n";
+  return expected::Box(title);
 }
 
 TEST_F(Logging, EveryColumnChoiceGivesItsHeadingAndLineLayout) {

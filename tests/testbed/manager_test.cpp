@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "resident_helpers.h"
 #include "testbed/testbed.h"
 
 namespace testbed {
@@ -23,9 +24,9 @@ constexpr uint8_t ScanB = 0x30;  // NoDosHotkey: both Shift keys and B
 constexpr int PopupSize = 16;
 constexpr int SlotSize = 12;
 
-class Manager : public ::testing::Test {
+class Manager : public ResidentProgramTest {
  protected:
-  explicit Manager(const Options& options = {}) : machine(options) {}
+  explicit Manager(const Options& options = {}) : ResidentProgramTest(options) {}
 
   Program Install(const std::string& arguments = "") {
     RunResult run = machine.Run(MANAGER_COM, arguments);
@@ -34,40 +35,17 @@ class Manager : public ::testing::Test {
     return tsr;
   }
 
-  FarPtr At(const char* symbol, uint16_t plus = 0) const {
-    std::optional<FarPtr> at = tsr.Symbol(symbol);
-    EXPECT_TRUE(at.has_value()) << symbol;
-    return at ? FarAdvance(*at, plus) : FarPtr{0, 0};
-  }
-  uint16_t Word(const char* symbol, uint16_t plus = 0) const { return machine.ReadWord(At(symbol, plus)); }
-  uint8_t Byte(const char* symbol, uint16_t plus = 0) const { return machine.ReadByte(At(symbol, plus)); }
   bool Requested(uint8_t handle) const { return Byte("PopupTable", static_cast<uint16_t>(handle * PopupSize + 9)) != 0; }
   bool SlotInUse(uint8_t slot) const { return Byte("VectorSlots", static_cast<uint16_t>(slot * SlotSize + 10)) != 0; }
 
   // Calls a module's command entry as the configuration program would: with
   // the flags pushed and a far call, here through a spare vector.
   RegisterFrame Command(const Program& module, uint8_t ah, uint8_t al = 0, uint16_t bx = 0) {
-    const FarPtr entry = machine.Cpu().ReadFarPtr(module.Symbol("OwnModule")->Segment, static_cast<uint16_t>(module.Symbol("OwnModule")->Offset + 6));
-    const FarPtr spare = machine.Vector(0x60);
-    machine.SetVector(0x60, entry);
-    RegisterFrame regs{};
-    regs.AH = ah;
-    regs.AL = al;
-    regs.BX = bx;
-    EXPECT_EQ(machine.Interrupt(0x60, regs).End, Ending::Returned);
-    machine.SetVector(0x60, spare);
-    return regs;
+    return SendCommand(machine, EntryOfModule(machine, module), ah, al, bx);
   }
   void Request(uint8_t handle, uint16_t ticks = 18) { Command(tsr, 1, handle, ticks); }
 
   std::string PopupFile() const { return machine.ReadFile("C:\\POPUP.TXT").value_or(""); }
-
-  void ExpectNoViolations() const {
-    EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front();
-  }
-
-  Testbed machine;
-  Program tsr;
 };
 
 // The interrupted program's DOS state, as it sees it.
@@ -377,11 +355,7 @@ class ManagerVersions : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(ManagerVersions, LocateTheCriticalErrorByteAndChooseTheWatchedServices) {
   const VersionCase& c = GetParam();
-  Options options;
-  options.Dos.Major = c.Major;
-  options.Dos.Minor = c.Minor;
-  options.Dos.Dos300CriticalErrorBelow = c.CriticalErrorBelow;
-  Testbed machine(options);
+  Testbed machine(WithDos(c.Major, c.Minor, c.CriticalErrorBelow));
   ASSERT_EQ(machine.Run(MANAGER_COM).End, Ending::Resident);
   const Program& tsr = machine.LastProgram();
   const FarPtr inDos = machine.InDosAddress();
@@ -458,22 +432,6 @@ TEST(ManagerConflict, PatchesTheConflictingTimerHandlerOrRefusesToStayResident) 
   }
 }
 
-// All 256 vectors.
-std::vector<uint32_t> AllVectors(const Testbed& machine) {
-  std::vector<uint32_t> vectors;
-  for (int n = 0; n != 256; ++n) vectors.push_back(machine.ReadDword(MakeFarPtr(0, static_cast<uint16_t>(n * 4))));
-  return vectors;
-}
-
-// The largest free memory block, in paragraphs.
-uint16_t LargestFreeBlock(Testbed& machine) {
-  RegisterFrame regs{};
-  regs.AX = 0x4800;
-  regs.BX = 0xFFFF;
-  machine.Interrupt(0x21, regs);
-  return regs.BX;
-}
-
 TEST(ManagerStartup, FailedStartPutsEveryVectorBack) {
   Testbed machine;
   const std::vector<uint32_t> before = AllVectors(machine);
@@ -494,10 +452,7 @@ TEST_F(Manager, UnloadPutsEveryVectorBackAndFreesTheMemory) {
   EXPECT_EQ(Command(tsr, 2).AL, 1);
   EXPECT_EQ(AllVectors(machine), vectors);
   EXPECT_EQ(LargestFreeBlock(machine), free);
-  RegisterFrame query{};
-  query.AX = 0xF0F0;
-  machine.Interrupt(0x16, query);
-  EXPECT_EQ(query.AX, 0xF0F0);  // nobody answers now
+  EXPECT_EQ(AskModuleChain(machine).AX, 0xF0F0);  // nobody answers now
   ExpectNoViolations();
 }
 
@@ -526,9 +481,7 @@ TEST_F(Manager, TwoModulesFindEachOtherAndTheNewerOneComesFirst) {
   const uint16_t free = LargestFreeBlock(machine);
   const Program older = Install("ONE");
   const Program newer = Install("TWO");
-  RegisterFrame query{};
-  query.AX = 0xF0F0;
-  machine.Interrupt(0x16, query);
+  RegisterFrame query = AskModuleChain(machine);
   EXPECT_EQ(query.AX, 0x0F0F);
   const FarPtr head = MakeFarPtr(query.ES, query.DI);
   EXPECT_TRUE(SameFarPtr(head, *newer.Symbol("OwnModule")));
@@ -567,11 +520,7 @@ TEST(ManagerMouse, CursorIsHiddenDuringEveryPopup) {
   const uint16_t hides = machine.MouseHideCalls();
   const uint16_t shows = machine.MouseShowCalls();
   for (int i = 0; i != 2; ++i) {
-    machine.PressKey(ScanLeftShift);
-    machine.PressKey(ScanRightShift);
-    machine.TypeKey(ScanB, 'B');
-    machine.ReleaseKey(ScanRightShift);
-    machine.ReleaseKey(ScanLeftShift);
+    TypeWithBothShifts(machine, ScanB, 'B');
     machine.Idle(3);
   }
   EXPECT_EQ(machine.ReadWord(*tsr.Symbol("NoDosRuns")), 2);

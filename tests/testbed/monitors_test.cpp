@@ -33,13 +33,7 @@ constexpr uint16_t StatusFlags = 0x08D5;
 void ExpectSame(const Outcome& got, const Outcome& plain, uint16_t flags = 0x0FFF) {
   EXPECT_EQ(got.Regs.AX, plain.Regs.AX);
   EXPECT_EQ(got.Regs.BX, plain.Regs.BX);
-  EXPECT_EQ(got.Regs.CX, plain.Regs.CX);
-  EXPECT_EQ(got.Regs.DX, plain.Regs.DX);
-  EXPECT_EQ(got.Regs.SI, plain.Regs.SI);
-  EXPECT_EQ(got.Regs.DI, plain.Regs.DI);
-  EXPECT_EQ(got.Regs.BP, plain.Regs.BP);
-  EXPECT_EQ(got.Regs.DS, plain.Regs.DS);
-  EXPECT_EQ(got.Regs.ES, plain.Regs.ES);
+  ExpectSameCxToEs(got.Regs, plain.Regs);
   EXPECT_EQ(got.Regs.Flags & flags, plain.Regs.Flags & flags);
   EXPECT_EQ(got.Sp, plain.Sp);
 }
@@ -118,13 +112,7 @@ TEST_F(Monitors, DiskLinesShowTheRequestWhichReachesDosAndReturnsWithTheFlagsWor
     const Registers& r = atDos.back();
     EXPECT_EQ(r.AX, regs.AX);
     EXPECT_EQ(r.BX, regs.BX);
-    EXPECT_EQ(r.CX, regs.CX);
-    EXPECT_EQ(r.DX, regs.DX);
-    EXPECT_EQ(r.SI, regs.SI);
-    EXPECT_EQ(r.DI, regs.DI);
-    EXPECT_EQ(r.BP, regs.BP);
-    EXPECT_EQ(r.DS, regs.DS);
-    EXPECT_EQ(r.ES, regs.ES);
+    ExpectSameCxToEs(r, regs);
     lines.push_back(c.Line);
   }
   EXPECT_EQ(Added(), lines);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "guest_code.h"
+#include "resident_helpers.h"
 #include "testbed/testbed.h"
 
 namespace testbed {
@@ -120,10 +121,7 @@ TEST_P(FromCriticalErrorHandler, MayUseConsoleFunctionsAndExtendedErrorOnly) {
   Install(machine, 0x24, p, handler);
 
   machine.SetDriveNotReady(1);
-  RegisterFrame open{};
-  open.AX = 0x3D00;
-  open.DS = p.Code.Segment;
-  open.DX = p.Name;
+  RegisterFrame open = DosRegs(0x3D00, MakeFarPtr(p.Code.Segment, p.Name));
   ASSERT_EQ(machine.Interrupt(0x21, open).End, Ending::Returned);
   EXPECT_EQ(machine.ReadWord(MakeFarPtr(p.Code.Segment, p.Runs)), 1);
   EXPECT_EQ(open.Flags & CarryFlag, CarryFlag);
@@ -154,10 +152,7 @@ TEST(FromCriticalErrorHandler, ExtendedErrorDescribesTheCriticalErrorThenTheFail
   handler.Leave().MovAl(3).Iret();
   Install(machine, 0x24, p, handler);
   machine.SetDriveNotReady(1);
-  RegisterFrame open{};
-  open.AX = 0x3D00;
-  open.DS = p.Code.Segment;
-  open.DX = p.Name;
+  RegisterFrame open = DosRegs(0x3D00, MakeFarPtr(p.Code.Segment, p.Name));
   ASSERT_EQ(machine.Interrupt(0x21, open).End, Ending::Returned);
   FarPtr result = MakeFarPtr(p.Code.Segment, p.Result);
   EXPECT_EQ(machine.ReadWord(result), ErrorDriveNotReady);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "capture/resident_settings.h"
+#include "resident_helpers.h"
 #include "testbed/testbed.h"
 
 namespace testbed {
@@ -20,9 +21,9 @@ constexpr uint8_t ScanC = 0x2E;
 constexpr uint8_t ScanU = 0x16;
 constexpr char LogName[] = "C:\\LOG.TXT";
 
-class ResidentLogger : public ::testing::Test {
+class ResidentLogger : public ResidentProgramTest {
  public:
-  explicit ResidentLogger(const Options& options = {}) : machine(options) {}
+  explicit ResidentLogger(const Options& options = {}) : ResidentProgramTest(options) {}
 
   // Installs the logger onto a new log file; every vector and the largest
   // free block as they were before are kept for the unload checks.
@@ -36,13 +37,6 @@ class ResidentLogger : public ::testing::Test {
     tsr = machine.LastProgram();
   }
 
-  FarPtr At(const char* symbol, uint16_t plus = 0) const {
-    std::optional<FarPtr> at = tsr.Symbol(symbol);
-    EXPECT_TRUE(at.has_value()) << symbol;
-    return at ? FarAdvance(*at, plus) : FarPtr{0, 0};
-  }
-  uint8_t Byte(const char* symbol, uint16_t plus = 0) const { return machine.ReadByte(At(symbol, plus)); }
-  uint16_t Word(const char* symbol, uint16_t plus = 0) const { return machine.ReadWord(At(symbol, plus)); }
   uint8_t Setting(uint16_t field) const { return Byte("ResidentSettings", field); }
   // SP after an interrupt that returned with IRET.
   uint16_t ReturnSp() const { return returnSp; }
@@ -50,31 +44,14 @@ class ResidentLogger : public ::testing::Test {
 
   // The command entry, found as the configuration program finds it: the
   // chain head from INT 16h AX = F0F0h, then along Next to the name "VUZ".
-  FarPtr FindEntry() {
-    RegisterFrame query{};
-    query.AX = 0xF0F0;
-    machine.Interrupt(0x16, query);
-    if (query.AX != 0x0F0F) return FarPtr{0, 0};
-    for (FarPtr record = MakeFarPtr(query.ES, query.DI); !IsNil(record);
-         record = machine.Cpu().ReadFarPtr(record.Segment, static_cast<uint16_t>(record.Offset + 10))) {
-      const FarPtr name = machine.Cpu().ReadFarPtr(record.Segment, record.Offset);
-      if (machine.ReadBlock(name, 4) == std::string("\x03VUZ", 4))
-        return machine.Cpu().ReadFarPtr(record.Segment, static_cast<uint16_t>(record.Offset + 6));
-    }
-    return FarPtr{0, 0};
-  }
+  FarPtr FindEntry() { return FindModuleEntry(machine, std::string("\x03VUZ", 4)); }
 
   // Calls the entry with the flags pushed and a far call (through a spare
   // vector); regs as sent, with the results afterwards.
   RunResult Call(RegisterFrame& regs) {
     const FarPtr entry = FindEntry();
     EXPECT_FALSE(IsNil(entry)) << "no module VUZ in the chain";
-    const FarPtr spare = machine.Vector(0x60);
-    machine.SetVector(0x60, entry);
-    RunResult run = machine.Interrupt(0x60, regs);
-    EXPECT_EQ(run.End, Ending::Returned) << run.FaultText;
-    machine.SetVector(0x60, spare);
-    return run;
+    return CallEntry(machine, entry, regs);
   }
   // A command with canaries in every register it does not take.
   RegisterFrame Sent(uint8_t ah, uint8_t al = 0, uint16_t bx = 0xB0B0) const {
@@ -120,21 +97,12 @@ class ResidentLogger : public ::testing::Test {
 
   // Both Shift keys held, the letter typed; then time for the popup.
   void Hotkey(uint8_t scan, unsigned ticks = 3) {
-    machine.PressKey(ScanLeftShift);
-    machine.PressKey(ScanRightShift);
-    machine.TypeKey(scan, 0);
-    machine.ReleaseKey(ScanRightShift);
-    machine.ReleaseKey(ScanLeftShift);
+    TypeWithBothShifts(machine, scan);
     machine.Idle(ticks);
   }
 
   RegisterFrame Dos(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, FarPtr dsdx = FarPtr{0, 0}) {
-    RegisterFrame regs{};
-    regs.AX = ax;
-    regs.BX = bx;
-    regs.CX = cx;
-    regs.DS = dsdx.Segment;
-    regs.DX = dsdx.Offset;
+    RegisterFrame regs = DosRegs(ax, dsdx, bx, cx);
     machine.Interrupt(0x21, regs);
     return regs;
   }
@@ -162,30 +130,23 @@ class ResidentLogger : public ::testing::Test {
     return lines;
   }
 
-  std::vector<uint32_t> Vectors() const {
-    std::vector<uint32_t> vectors;
-    for (int n = 0; n != 256; ++n) vectors.push_back(machine.ReadDword(MakeFarPtr(0, static_cast<uint16_t>(n * 4))));
-    return vectors;
+  // Another program hooks INT 21h on top of the logger; gives the logger's
+  // vector, for that program to put back when it goes.
+  FarPtr HookDosOnTop() {
+    const FarPtr logger = machine.Vector(0x21);
+    machine.HookInterrupt(0x21, [](Registers&) { return HookAction::Chain; });
+    return logger;
   }
-  uint16_t LargestFreeBlock() {
-    RegisterFrame regs{};
-    regs.AX = 0x4800;
-    regs.BX = 0xFFFF;
-    machine.Interrupt(0x21, regs);
-    return regs.BX;
-  }
+
+  std::vector<uint32_t> Vectors() const { return AllVectors(machine); }
+  uint16_t LargestFreeBlock() { return testbed::LargestFreeBlock(machine); }
   // The logger is gone: every vector and the memory are as before it.
   void ExpectRemoved() {
     EXPECT_EQ(Vectors(), vectorsBefore);
     EXPECT_EQ(LargestFreeBlock(), freeBefore);
     EXPECT_TRUE(IsNil(FindEntry()));
   }
-  void ExpectNoViolations() const {
-    EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front();
-  }
 
-  Testbed machine;
-  Program tsr;
   std::vector<uint32_t> vectorsBefore;
   uint16_t freeBefore = 0;
   size_t marked = 0;

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <vector>
 
+#include "resident_helpers.h"
 #include "testbed/testbed.h"
 #include "workload_record.h"
 
@@ -39,17 +40,7 @@ struct WorkloadRun {
 // The logger's command entry, called as the configuration program would:
 // flags pushed and a far call, here through a spare vector.
 RegisterFrame Command(Testbed& machine, const Program& tsr, uint8_t ah, uint8_t al = 0, uint16_t bx = 0) {
-  const FarPtr record = *tsr.Symbol("OwnModule");
-  const FarPtr entry = machine.Cpu().ReadFarPtr(record.Segment, static_cast<uint16_t>(record.Offset + 6));
-  const FarPtr spare = machine.Vector(0x60);
-  machine.SetVector(0x60, entry);
-  RegisterFrame regs{};
-  regs.AH = ah;
-  regs.AL = al;
-  regs.BX = bx;
-  EXPECT_EQ(machine.Interrupt(0x60, regs).End, Ending::Returned);
-  machine.SetVector(0x60, spare);
-  return regs;
+  return SendCommand(machine, EntryOfModule(machine, tsr), ah, al, bx);
 }
 
 std::map<std::string, std::string> FilesOf(const std::filesystem::path& folder) {
@@ -79,10 +70,7 @@ struct DosVersion {
 // selected when `logged`; the key its last call waits for is typed once it
 // waits (or earlier, which it cannot tell).
 WorkloadRun RunWorkload(bool logged, DosVersion version) {
-  Options options;
-  options.Dos.Major = version.Major;
-  options.Dos.Minor = version.Minor;
-  Testbed machine(options);
+  Testbed machine(WithDos(version.Major, version.Minor));
   WorkloadRun result;
   result.Loggable.assign(256, false);
   if (logged) {
@@ -219,13 +207,8 @@ TEST(RelativeLogFileName, KeepsNamingTheFileInTheDirectoryOfTheInstallation) {
   const RunResult install = machine.Run(VUZ_TSR_COM, "vuz.log");
   ASSERT_EQ(install.End, Ending::Resident) << install.FaultText;
   EXPECT_NE(machine.ScreenText().find("Logging to C:\\VUZ.LOG\r\n"), std::string::npos) << machine.ScreenText();
-  const FarPtr name = machine.Scratch();
-  machine.WriteBlock(name, std::string("WORK\0", 5));
   for (uint16_t ax : {0x3900, 0x3B00}) {  // make the directory and go there
-    RegisterFrame regs{};
-    regs.AX = ax;
-    regs.DS = name.Segment;
-    regs.DX = name.Offset;
+    RegisterFrame regs = WithName(machine, ax, "WORK");
     machine.Interrupt(0x21, regs);
     ASSERT_EQ(regs.Flags & CarryFlag, 0);
   }
@@ -248,12 +231,8 @@ TEST(UnloadHotkey, LeavesAProgramThatWaitsForAKeyWaitingForIt) {
   RegisterFrame read{};
   read.AX = 0x0000;
   ASSERT_EQ(machine.Interrupt(0x16, read, 400000).End, Ending::LimitReached);
-  constexpr uint8_t LeftShift = 0x2A, RightShift = 0x36, ScanU = 0x16, ScanD = 0x20;
-  machine.PressKey(LeftShift);
-  machine.PressKey(RightShift);
-  machine.TypeKey(ScanU, 'u');
-  machine.ReleaseKey(RightShift);
-  machine.ReleaseKey(LeftShift);
+  constexpr uint8_t ScanU = 0x16, ScanD = 0x20;
+  TypeWithBothShifts(machine, ScanU, 'u');
   ASSERT_EQ(machine.Continue(2000000).End, Ending::LimitReached);  // the unload
   ASSERT_FALSE(SameFarPtr(machine.Vector(0x16), keyboardServices));  // removed
 

@@ -59,10 +59,7 @@ class LogDosCallTest : public ResidentTest {
   // its returned ones.
   RegisterFrame Log(const InformationCase& c) {
     PrepareInformationCase(c);
-    RegisterFrame frame = SentFrame(c);
-    frame.IP = 0x0105;
-    frame.CS = 0x2000;
-    frame.Flags = 0x7202;
+    RegisterFrame frame = CallFrame(c);
     Answer = ReturnedFrame(c);
     Answer.IP = frame.IP;
     Answer.CS = frame.CS;

@@ -146,6 +146,14 @@ RegisterFrame ReturnedFrame(const InformationCase& c) {
   return returned;
 }
 
+RegisterFrame CallFrame(const InformationCase& c) {
+  RegisterFrame frame = SentFrame(c);
+  frame.IP = 0x0105;
+  frame.CS = 0x2000;
+  frame.Flags = 0x7202;
+  return frame;
+}
+
 void PrepareInformationCase(const InformationCase& c) {
   PlaceImage(c.Memory[0]);
   PlaceImage(c.Memory[1]);
@@ -304,10 +312,7 @@ void WriteLoggedCalls() {
     FoldState.RepeatCount = 0;
     FoldState.MissedCount = 0;
     PrepareInformationCase(c);
-    RegisterFrame frame = SentFrame(c);
-    frame.IP = 0x0105;
-    frame.CS = 0x2000;
-    frame.Flags = 0x7202;
+    RegisterFrame frame = CallFrame(c);
     TestAnswer = ReturnedFrame(c);
     LogDosCall(frame);
     const RegisterFrame& answer = TestAnswer;

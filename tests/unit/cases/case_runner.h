@@ -40,6 +40,9 @@ void RunInformationCase(const InformationCase& c, CountedText& out);
 // The registers of an Information case, as sent and as returned.
 RegisterFrame SentFrame(const InformationCase& c);
 RegisterFrame ReturnedFrame(const InformationCase& c);
+// The frame of the case's call as the DOS hook gets it: the sent registers,
+// called from 2000h:0105h with the flags 7202h.
+RegisterFrame CallFrame(const InformationCase& c);
 
 // Runs a scenario from a fresh start (empty buffer filled with BufferCanary,
 // fold state at its start values, settings as the scenario says; the caller
