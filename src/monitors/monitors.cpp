@@ -58,29 +58,31 @@ InterruptResult AbsoluteWrite(RegisterFrame& frame) {
   return InterruptResult::Chain;
 }
 
-InterruptResult Equipment(RegisterFrame& frame) {
-  EmulateInterrupt(frame, VectorSlots[EquipmentSlot].OldVector);
-  if (MayLog(ResidentSettings.Int11Logging)) {
+// INT 11h and 12h: the BIOS answers first; its AX is what the line shows.
+InterruptResult AnswerAndLog(RegisterFrame& frame, uint8_t slot, Boolean own, uint8_t intNo, const char* operation,
+                             void (*value)(CountedText&, uint16_t)) {
+  EmulateInterrupt(frame, VectorSlots[slot].OldVector);
+  if (MayLog(own)) {
     CountedText& line = LogLine.Text;
     ClearText(line);
-    AppendText(line, "Get Equipment List  -> AX=$");
-    Hex4(line, frame.AX);
-    Finish(0x11, frame.AH);
+    AppendText(line, operation);
+    value(line, frame.AX);
+    Finish(intNo, frame.AH);
   }
   return InterruptResult::Return;
 }
 
+void Kilobytes(CountedText& line, uint16_t ax) {
+  FormatDecimal(line, ax);
+  AppendChar(line, 'K');
+}
+
+InterruptResult Equipment(RegisterFrame& frame) {
+  return AnswerAndLog(frame, EquipmentSlot, ResidentSettings.Int11Logging, 0x11, "Get Equipment List  -> AX=$", Hex4);
+}
+
 InterruptResult MemorySize(RegisterFrame& frame) {
-  EmulateInterrupt(frame, VectorSlots[MemorySizeSlot].OldVector);
-  if (MayLog(ResidentSettings.Int12Logging)) {
-    CountedText& line = LogLine.Text;
-    ClearText(line);
-    AppendText(line, "Get Normal Mem Size -> ");
-    FormatDecimal(line, frame.AX);
-    AppendChar(line, 'K');
-    Finish(0x12, frame.AH);
-  }
-  return InterruptResult::Return;
+  return AnswerAndLog(frame, MemorySizeSlot, ResidentSettings.Int12Logging, 0x12, "Get Normal Mem Size -> ", Kilobytes);
 }
 
 constexpr auto Stack = LoggerStack + LoggerStackSize;

@@ -2,6 +2,7 @@
         .code16
 #include "platform/frame_offsets.h"
 #include "platform/interrupt_entry.h"
+#include "platform/asm_macros.h"
 
 # Above the frame copy on the handler's stack, from low to high: GS, FS,
 # EDX, ECX, EAX, the entry point, and the interrupted SP and SS.
@@ -45,11 +46,7 @@ InterruptEntry:
         pushw   %dx
         pushw   %si
         pushw   %bx
-        pushl   %eax                    # the upper halves of EAX, ECX and EDX are
-        pushl   %ecx                    # the interrupted program's; the handler
-        pushl   %edx                    # keeps only EBX, ESI, EDI and EBP
-        pushw   %fs
-        pushw   %gs
+        SaveInterruptedState
         subw    $FRAME_SIZE, %sp
         movw    %sp, %di                # copy the frame to ES:DI = our stack
         pushw   %ss
@@ -72,11 +69,7 @@ InterruptEntry:
         cld
         rep movsw
         addw    $FRAME_SIZE, %sp
-        popw    %gs
-        popw    %fs
-        popl    %edx
-        popl    %ecx
-        popl    %eax
+        RestoreInterruptedState
         popw    %bx
         popw    %si
         popw    %dx
@@ -88,14 +81,7 @@ InterruptEntry:
         jnz     .Lchain
 
 .Lreturn:
-        popw    %bp
-        popw    %es
-        popw    %ds
-        popw    %di
-        popw    %si
-        popw    %dx
-        popw    %cx
-        popw    %bx
+        PopFrameButAX
         popw    %ax
         iret
 
@@ -108,14 +94,7 @@ InterruptEntry:
         movw    %ax, ChainCell
         movw    2(%si), %ax
         movw    %ax, ChainCell + 2
-        popw    %bp
-        popw    %es
-        popw    %ds
-        popw    %di
-        popw    %si
-        popw    %dx
-        popw    %cx
-        popw    %bx
+        PopFrameButAX
         # SS:SP -> AX, IP, CS, flags. The previous handler starts with the
         # frame's flags, as INT would leave them, and then interrupts enabled.
         pushw   %bp

@@ -2,6 +2,7 @@
 # the switch onto a popup's stack. The idle paths are a few instructions on
 # the interrupted stack; only a dispatch goes further.
         .code16
+#include "platform/asm_macros.h"
 #include "resident/layout.h"
 
 # Decrements PopupTicker; at 0 the pending request is dropped. Interrupts
@@ -182,11 +183,7 @@ RunPendingPopup:
         pushw   %dx
         pushw   %si
         pushw   %bx
-        pushl   %eax                    # the interrupted upper halves, which
-        pushl   %ecx                    # C++ does not keep
-        pushl   %edx
-        pushw   %fs
-        pushw   %gs
+        SaveInterruptedState
         pushw   %ds
         popw    %es
         cld
@@ -198,11 +195,7 @@ RunPendingPopup:
         movw    %si, %dx                # the saved words' far address
         calll   RunPopupBody
         cli
-        popw    %gs
-        popw    %fs
-        popl    %edx
-        popl    %ecx
-        popl    %eax
+        RestoreInterruptedState
         popw    %bx
         popw    %si
         popw    %dx
