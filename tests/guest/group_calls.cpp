@@ -133,6 +133,7 @@ void DrivesAndDta() {
   Call(0x3600, {.DX = 0});
   Call(0x3600, {.DX = 3});
   Call(0x3600, {.DX = 9});  // no drive I:
+  Idle();
 }
 
 void FcbFiles() {
