@@ -173,10 +173,28 @@ void FcbFiles() {
   Call(0x1000, {.DX = FcbAt});
   Idle();
 
-  // FCBTWO.DAT through an extended FCB; a missing file both ways
+  // FCBTWO.DAT through an extended FCB, whose fields lie 7 bytes further on
+  constexpr uint16_t ExtNormal = ExtFcbAt + ExtendedHeader;
   NewFcb(ExtFcbAt, "FCBTWO  DAT", true);
   Call(0x1600, {.DX = ExtFcbAt});
+  Call(0x1500, {.DX = ExtFcbAt});
+  Call(0x1500, {.DX = ExtFcbAt});
+  PokeByte(Own(ExtNormal + FcbRecord), 0);
+  Call(0x1400, {.DX = ExtFcbAt});
+  Call(0x2400, {.DX = ExtFcbAt});
+  SetRandom(ExtNormal, 1);
+  Call(0x2100, {.DX = ExtFcbAt});
+  SetRandom(ExtNormal, 2);
+  Call(0x2200, {.DX = ExtFcbAt});
+  SetRandom(ExtNormal, 0);
+  Call(0x2700, {.CX = 3, .DX = ExtFcbAt});
+  SetRandom(ExtNormal, 3);
+  Call(0x2800, {.CX = 1, .DX = ExtFcbAt});
   Call(0x1000, {.DX = ExtFcbAt});
+  Call(0x2300, {.DX = ExtFcbAt});  // its directory entry holds the size once it is closed
+  Idle();
+
+  // a missing file, through both kinds of FCB
   NewFcb(ExtFcbAt, "NOFILE  DAT", true);
   Call(0x0F00, {.DX = ExtFcbAt});
   NewFcb(SearchFcbAt, "NOFILE  DAT");

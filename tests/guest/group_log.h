@@ -144,9 +144,19 @@ inline std::string ExpectedLog(const DosAnswers& dos, const Reported& reported) 
       Line(0x27, "FCB Rndm Block Read", "2 records, " + fcbAt + " -> 2 recs read, Partial rec read at EOF"),
       Line(0x14, "FCB Seq. Read", "FCBONE.DAT, 8th 128-byte record (end of file)"),
       Line(0x10, "FCB Close File", "FCBONE.DAT (found & closed)"),
-      // extended FCBs, a missing file, searches
+      // FCBTWO.DAT through an extended FCB
       Line(0x16, "FCB Create File", "FCBTWO.DAT (file created)"),
+      Line(0x15, "FCB Seq. Write", "FCBTWO.DAT, 1th 128-byte record (successful write)"),
+      Line(0x15, "FCB Seq. Write", "FCBTWO.DAT, 2th 128-byte record (successful write)"),
+      Line(0x14, "FCB Seq. Read", "FCBTWO.DAT, 1th 128-byte record (successful read)"),
+      Line(0x24, "FCB Set Rel. Record", "FCBTWO.DAT, 1th 128-byte record"),
+      Line(0x21, "FCB Random Read", "FCBTWO.DAT, 1th 128-byte record (successful read)"),
+      Line(0x22, "FCB Random Write", "FCBTWO.DAT, 2th 128-byte record (successful write)"),
+      Line(0x27, "FCB Rndm Block Read", "3 records, FCB at " + far(psp, ExtFcbAt) + " -> all records read"),
+      Line(0x28, "FCB Rndm Blck Write", "1 records, FCB at " + far(psp, ExtFcbAt) + " -> all records written"),
       Line(0x10, "FCB Close File", "FCBTWO.DAT (found & closed)"),
+      Line(0x23, "FCB Get File Size", "FCBTWO.DAT, 4 128-byte records (file found)"),
+      // a missing file, searches
       Line(0x0F, "FCB Open File", "NOFILE.DAT (not found)"),
       Line(0x23, "FCB Get File Size", "NOFILE.DAT, 0 128-byte records (file not found)"),
       Line(0x11, "FCB Find First", "FCB?????.DAT -> FCBONE.DAT"),
