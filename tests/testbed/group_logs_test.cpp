@@ -2,7 +2,8 @@
 // resident on the testbed, byte for byte: a line for each call of the FCB,
 // drive and disk transfer area, IOCTL, memory, process and system groups,
 // failed calls marked, the functions outside the start-up selection selected
-// through the command entry as VUZ.COM selects them.
+// through the command entry as VUZ.COM selects them. Beside it, the return
+// code of a program that ended in each way a program ends under the logger.
 #include <gtest/gtest.h>
 
 #include "group_log.h"
@@ -79,6 +80,61 @@ TEST_F(GroupLogs, EveryCallOfTheGroupsHasItsLine) {
   // as DOS does, with error 1.
   EXPECT_EQ(machine.Unsupported(), std::vector<std::string>{"INT 21h AX=4420"});
 }
+
+struct EndCase {
+  const char* Name;
+  bool ControlC;         // the key typed is Ctrl-C, else "a"
+  bool DriveNotReady;    // the disk fails once the key is read; DOS's handler answers abort
+  const char* Lines;     // what KEYCODE.COM leaves in the log
+  const char* Returned;  // what 4Dh in the program that ran it shows
+};
+
+// KEYCODE.COM reads a key with 08h (sent with CF set, which 08h leaves alone,
+// so that line is dropped), writes it to KEY.TXT and exits with its code.
+// Ended by Ctrl-C inside the key read, or by the abort of a critical error
+// inside the create, it leaves no line for the call it ended in; the return
+// code tells how it ended all the same.
+class ReturnCode : public LoggerTest, public ::testing::WithParamInterface<EndCase> {
+ protected:
+  static Options WithAbort() {
+    Options options;
+    options.Dos.CriticalErrorAnswer = 2;
+    return options;
+  }
+  ReturnCode() : LoggerTest(WithAbort()) {}
+};
+
+TEST_P(ReturnCode, TellsHowTheProgramEnded) {
+  const EndCase& c = GetParam();
+  Install();
+  LetTicksPass();
+  RunResult run = machine.Run(KEYCODE_COM, "", 2000000);
+  ASSERT_EQ(run.End, Ending::LimitReached) << "not waiting for its key";
+  if (c.DriveNotReady) machine.SetDriveNotReady(1);
+  if (c.ControlC) {
+    machine.PressKey(ScanCtrl);
+    machine.TypeKey(0x2E, 0x03);
+    machine.ReleaseKey(ScanCtrl);
+  } else {
+    machine.TypeKey(0x1E, 'a');
+  }
+  run = machine.Continue(20000000);
+  ASSERT_EQ(run.End, Ending::Exited) << run.FaultText;
+  EXPECT_EQ(Dos(0x4D00).AX, c.ControlC ? 0x0100 : c.DriveNotReady ? 0x0200 : 0x0061);
+  LetTicksPass();
+  EXPECT_EQ(File(), DefaultHeading + c.Lines + " $21 $4D Get Return Code     -> " + c.Returned + "\r\n");
+  ExpectNoViolations();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ReturnCode,
+    ::testing::Values(EndCase{"Exit", false, false,
+                              " $21 $3C Create File         [      ] KEY.TXT -> Handle 5\r\n"
+                              " $21 $3E Close File          Handle 5\r\n",
+                              "Normal $00/$4C terminate, returned 97"},
+                      EndCase{"ControlC", true, false, "", "Control-C pressed, returned 0"},
+                      EndCase{"CriticalError", false, true, "", "Critical device error, returned 0"}),
+    [](const ::testing::TestParamInfo<EndCase>& info) { return info.param.Name; });
 
 }  // namespace
 }  // namespace testbed
