@@ -2,8 +2,8 @@
 // beyond the console and the handle files, in an order whose log lines can
 // be written down in advance: drives and the disk transfer area; FCB files
 // with normal and extended FCBs (open, create, sequential, random and block
-// reads and writes, searches that find and that do not, rename, delete, file
-// size, name parsing); IOCTL; memory blocks; the PSP and the return code;
+// reads and writes, searches that find and that do not, the . and .. entries
+// of a directory, rename, delete, file size, name parsing); IOCTL; memory blocks; the PSP and the return code;
 // and the system settings (vectors, date, time, verify and break flags,
 // version, country, extended error, code page, allocation strategy). Calls
 // meant to fail are among them. Every call is sent with the carry flag
@@ -211,6 +211,21 @@ void FcbFiles() {
   NewFcb(SearchFcbAt, "NOFILE??DAT");
   Call(0x1100, {.DX = SearchFcbAt});
   Call(0x2F00);
+
+  // the entries . and .. of a directory, found through an extended FCB
+  PutText(TextAt, "SUB");
+  Call(0x3900, {.DX = TextAt});
+  Call(0x3B00, {.DX = TextAt});
+  NewFcb(ExtFcbAt, "???????????", true);
+  PokeByte(Own(ExtFcbAt + 6), 0x10);  // directories too
+  Call(0x1100, {.DX = ExtFcbAt});
+  Call(0x1200, {.DX = ExtFcbAt});
+  Call(0x1200, {.DX = ExtFcbAt});
+  PutText(TextAt, "..");
+  Call(0x3B00, {.DX = TextAt});
+  PutText(TextAt, "SUB");
+  Call(0x3A00, {.DX = TextAt});
+  Idle();
 
   // rename with a normal and with an extended FCB, then delete
   NewFcb(RenameFcbAt, "FCBTWO  DAT");

@@ -165,6 +165,14 @@ inline std::string ExpectedLog(const DosAnswers& dos, const Reported& reported) 
       Line(0x11, "FCB Find First", "????????.DAT -> FCBONE.DAT"),
       Line(0x11, "FCB Find First", "NOFILE??.DAT (not found)"),
       Line(0x2F, "Get Disk X-fer Addr", "-> " + far(psp, DtaAt)),
+      // . and .. through an extended FCB: the entry found is in extended form too
+      Line(0x39, "Create Directory", "SUB -> successful"),
+      Line(0x3B, "Change Directory", "SUB -> successful"),
+      Line(0x11, "FCB Find First", "????????.??? -> ."),
+      Line(0x12, "FCB Find Next", "????????.??? -> .."),
+      Line(0x12, "FCB Find Next", "????????.??? (not found)"),
+      Line(0x3B, "Change Directory", ".. -> successful"),
+      Line(0x3A, "Remove Directory", "SUB -> successful"),
       // rename, normal and extended; delete
       Line(0x17, "FCB Rename File", "FCBTWO.DAT as FCBNEW.DAT"),
       Line(0x17, "FCB Rename File", "FCBNEW.DAT as FCBTHREE.DAT"),
