@@ -25,8 +25,7 @@ std::string Heading() {
 
 // DOSBox 0.74's answers, which the log follows. Its drive C: (a mounted
 // folder) reports 127 sectors of 512 bytes a cluster, 16383 clusters, 4031
-// of them free. The program before GROUPS.COM is VUZ.COM, ended by 4Ch with
-// code 0. Where it is not MS-DOS:
+// of them free. Where it is not MS-DOS:
 // - 27h: CX comes back as sent, 3, although one record was read before the
 //   end of the file (MS-DOS gives the records read);
 // - 17h with an extended FCB: it renames nothing (FCBNEW.DAT stays), so the
@@ -37,6 +36,8 @@ std::string Heading() {
 // - 44h/0Ah: refused as an invalid function (MS-DOS answers it from 3.1 on);
 // - 59h: class 0, action 1, locus 0 whatever the error (MS-DOS: 1, 4, 5 for
 //   not enough memory; 7, 4, 5 for an invalid memory block);
+// - 4Dh: it gives the return code again and again (MS-DOS gives it once,
+//   then 0);
 // - 2Dh: accepted, but its clock goes on from the host's time, so 2Ch shows
 //   another time than the one just set (the line shows what the program got).
 group_calls::DosAnswers DosBoxAnswers() {
@@ -45,7 +46,7 @@ group_calls::DosAnswers DosBoxAnswers() {
   dos.BytesPerSector = 512;
   dos.Clusters = 16383;
   dos.FreeClusters = 4031;
-  dos.PreviousEnd = "Normal $00/$4C terminate";
+  dos.ClearsReturnCode = false;
   dos.RecordsReadAtEnd = 3;
   dos.RenamesWithExtendedFcb = false;
   dos.NewFileInformation = 0x0002;
@@ -61,6 +62,7 @@ TEST(GroupLogsInDosBox, EveryCallOfTheGroupsHasItsLine) {
   request.Commands = {
       {.Line = "VUZ-TSR.COM VUZ.LOG"},
       {.Line = "VUZ.COM +18 +1A +1D-1E +20 +34 +37 +44 +48-4A +50-55 +58 +60-64 +66-67 +69-6B FAILED ON REPEAT 0"},
+      {.Line = "VUZ.COM BOGUS"},  // refused: the return code GROUPS.COM finds
       {.Line = "GROUPS.COM"},
       {.Line = "WAIT.COM"},
   };
@@ -68,13 +70,14 @@ TEST(GroupLogsInDosBox, EveryCallOfTheGroupsHasItsLine) {
   const dosbox::RunResult result = dosbox::RunHeadless(request);
 
   ASSERT_FALSE(result.TimedOut) << result.Log;
-  ASSERT_EQ(result.Commands.size(), 4u);
+  ASSERT_EQ(result.Commands.size(), 5u);
   EXPECT_EQ(result.Commands[0].ExitCode, 0);
   EXPECT_EQ(result.Commands[1].ExitCode, 0) << result.Commands[1].Output;
-  EXPECT_EQ(result.Commands[2].ExitCode, 0);
-  const group_calls::Reported reported = group_calls::ReadReport(result.Commands[2].Output);
+  EXPECT_EQ(result.Commands[2].ExitCode, 2);
+  EXPECT_EQ(result.Commands[3].ExitCode, 0);
+  const group_calls::Reported reported = group_calls::ReadReport(result.Commands[3].Output);
   for (const char* name : group_calls::ReportedNames)
-    ASSERT_TRUE(reported.contains(name)) << name << "\n" << result.Commands[2].Output;
+    ASSERT_TRUE(reported.contains(name)) << name << "\n" << result.Commands[3].Output;
   ASSERT_TRUE(result.Files.contains("VUZ.LOG"));
 
   const std::string expected = Heading() + group_calls::ExpectedLog(DosBoxAnswers(), reported);

@@ -286,7 +286,7 @@ void MemoryAndProcess() {
   Call(0x5100);
   Call(0x5000, {.BX = Psp});
   Call(0x4D00);  // what the program before this one left
-  Call(0x4D00);
+  Call(0x4D00);  // DOS gives it once
   Idle();
 }
 

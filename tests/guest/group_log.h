@@ -1,6 +1,6 @@
 // The log GROUPS.COM (group_calls.cpp) leaves behind a resident VUZ-TSR that
-// logs failed calls, folds nothing and has the program's functions selected:
-// one line per call, in the program's order, each written out from the
+// logs failed calls, folds nothing and has the program's functions selected,
+// run after VUZ.COM has refused a bad argument (exit code 2): one line per call, in the program's order, each written out from the
 // function's name and Information text as the logger documents them. What a
 // DOS answers differently from another (its disk, the program that ran
 // before, its faults) and what the program reports (where it was loaded,
@@ -26,8 +26,9 @@ struct DosAnswers {
   unsigned BytesPerSector = 0;
   unsigned Clusters = 0;
   unsigned FreeClusters = 0;
-  // 4Dh: how the program run before GROUPS.COM ended
-  std::string PreviousEnd;
+  // 4Dh: the return code of the program before (VUZ.COM, which ended with
+  // 4Ch and code 2) is given once, 0 after that
+  bool ClearsReturnCode = false;
   // 27h of 3 records from the last record of the file: ret CX, the records read
   unsigned RecordsReadAtEnd = 0;
   // 17h with an extended FCB renames FCBNEW.DAT as FCBTHREE.DAT
@@ -223,8 +224,9 @@ inline std::string ExpectedLog(const DosAnswers& dos, const Reported& reported) 
       Line(0x62, "Get PSP Address", "-> Segment $" + own),
       Line(0x51, "Get PSP Seg (buggy)", ""),
       Line(0x50, "Set PSP Segment", ""),
-      Line(0x4D, "Get Return Code", "-> " + dos.PreviousEnd + ", returned 0"),
-      Line(0x4D, "Get Return Code", "-> Normal $00/$4C terminate, returned 0"),
+      Line(0x4D, "Get Return Code", "-> Normal $00/$4C terminate, returned 2"),
+      Line(0x4D, "Get Return Code",
+           std::string("-> Normal $00/$4C terminate, returned ") + (dos.ClearsReturnCode ? "0" : "2")),
       // vectors
       Line(0x35, "Get Intr Vector",
            "Int $60 -> " + (vectorSegment == 0 && vectorOffset == 0 ? std::string("No interrupt handler")

@@ -18,20 +18,19 @@ constexpr uint8_t UnselectedAtStart[] = {0x18, 0x1A, 0x1D, 0x1E, 0x20, 0x34, 0x3
                                          0x62, 0x63, 0x64, 0x66, 0x67, 0x69, 0x6A, 0x6B};
 
 // How the testbed's DOS answers where DOSes differ. Its drive C: reports 8
-// sectors of 512 bytes a cluster, 7FF0h clusters, 4000h of them free. The
-// program before GROUPS.COM is the logger, which stayed resident through 31h
-// with code 0. Like MS-DOS it gives the records read in CX after a block
-// read that met the end of the file, reads the new name of an extended
-// rename FCB 7 bytes further on, sets bit 6 of a new file's device
-// information word (not written yet) beside the drive number (2), answers
-// 440Ah for a local file and classifies errors 8 and 9 as MS-DOS does.
+// sectors of 512 bytes a cluster, 7FF0h clusters, 4000h of them free. Like
+// MS-DOS it gives the records read in CX after a block read that met the end
+// of the file, reads the new name of an extended rename FCB 7 bytes further
+// on, sets bit 6 of a new file's device information word (not written yet)
+// beside the drive number (2), answers 440Ah for a local file, gives a
+// return code only once and classifies errors 8 and 9 as MS-DOS does.
 group_calls::DosAnswers TestbedAnswers() {
   group_calls::DosAnswers dos;
   dos.SectorsPerCluster = 8;
   dos.BytesPerSector = 512;
   dos.Clusters = 0x7FF0;
   dos.FreeClusters = 0x4000;
-  dos.PreviousEnd = "Normal $31 terminate";
+  dos.ClearsReturnCode = true;
   dos.RecordsReadAtEnd = 1;
   dos.RenamesWithExtendedFcb = true;
   dos.NewFileInformation = 0x0042;
@@ -64,6 +63,7 @@ TEST_F(GroupLogs, EveryCallOfTheGroupsHasItsLine) {
   for (uint8_t function : UnselectedAtStart) Command(14, function);
   Command(33, 1);     // FailedCallLogging
   Command(10, 0, 0);  // no folding
+  ASSERT_EQ(machine.Run(VUZ_COM, "BOGUS").ExitCode, 2);  // the return code GROUPS.COM finds
   machine.ClearScreen();
 
   const RunResult run = machine.Run(GROUPS_COM, "", 50000000);
