@@ -1,10 +1,11 @@
 // The log GROUPS.COM (group_calls.cpp) leaves behind a resident VUZ-TSR that
 // logs failed calls, folds nothing and has the program's functions selected,
-// run after VUZ.COM has refused a bad argument (exit code 2): one line per call, in the program's order, each written out from the
-// function's name and Information text as the logger documents them. What a
-// DOS answers differently from another (its disk, the program that ran
-// before, its faults) and what the program reports (where it was loaded,
-// the memory, the clock) come in as parameters. Host side only.
+// when it runs after VUZ.COM refused a bad argument (exit code 2): one line
+// per call, in the program's order, each written out from the function's
+// name and Information text as the logger documents them. What one DOS
+// answers differently from another (its disk, its faults) and what the
+// program reports (where it was loaded, the memory, the clock) come in as
+// parameters. Host side only.
 #pragma once
 #include <stdint.h>
 

@@ -70,7 +70,8 @@ TEST_F(GroupLogs, EveryCallOfTheGroupsHasItsLine) {
   ASSERT_EQ(run.End, Ending::Exited) << run.FaultText;
   EXPECT_EQ(run.ExitCode, 0);
   const group_calls::Reported reported = group_calls::ReadReport(machine.ScreenText());
-  for (const char* name : group_calls::ReportedNames) ASSERT_TRUE(reported.contains(name)) << name << "\n" << machine.ScreenText();
+  for (const char* name : group_calls::ReportedNames)
+    ASSERT_TRUE(reported.contains(name)) << name << "\n" << machine.ScreenText();
   LetTicksPass();
 
   const std::string expected = DefaultHeading + group_calls::ExpectedLog(TestbedAnswers(), reported);
