@@ -1,8 +1,8 @@
 // The logger end to end in DOSBox, a real DOS: installed from the prompt, it
-// logs a program's console, file and directory calls into exactly the
-// expected text; and the three hotkeys, typed as a user would, switch
-// logging off and on, clear the log file and unload it, giving back all the
-// memory it took.
+// logs a program's console, file, directory, FCB, drive, date and vector
+// calls into exactly the expected text; and the three hotkeys, typed as a
+// user would, switch logging off and on, clear the log file and unload it,
+// giving back all the memory it took.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,12 +42,17 @@ TEST(LoggerInDosBox, LogsASampleProgramIntoExactlyTheExpectedText) {
   EXPECT_TRUE(result.Commands[0].Output.ends_with("\r\nLogging to C:\\VUZ.LOG\r\n")) << result.Commands[0].Output;
   EXPECT_EQ(result.Commands[1].ExitCode, 0);
   EXPECT_EQ(result.Commands[1].Output, "Hi!\r\nNotes of the sample program.\r\n");
-  // Functions 3Fh, 40h and 1Ah and the failed calls are not logged by
-  // default; the last two of the five characters fold into a notice.
+  // Functions 3Fh, 40h, 1Ah, 44h and 48h-4Ah and the failed calls are not
+  // logged by default; the last two of the five characters fold into a
+  // notice.
   EXPECT_EQ(result.Files.at("VUZ.LOG"),
             Heading() +
                 " $21 $30 Get DOS Version     -> 5.0 (OEM #255)\r\n"
                 " $21 $19 Get Current Disk    -> Physical drive C:\r\n"
+                " $21 $36 Get Free Diskspace  Default drive -> 262,111,744 bytes\r\n"
+                " $21 $2B Set System Date     Jul 15/91\r\n"
+                " $21 $2A Get System Date     -> Mon Jul 15/91\r\n"
+                " $21 $35 Get Intr Vector     Int $60 -> No interrupt handler\r\n"
                 " $21 $47 Get Current Dir     Drive 0 -> \r\n"
                 " $21 $02 Display Character   $48 (H)\r\n"
                 " $21 $02 Display Character   $69 (i)\r\n"
@@ -69,6 +74,11 @@ TEST(LoggerInDosBox, LogsASampleProgramIntoExactlyTheExpectedText) {
                 " $21 $43 Get Attributes      -> [     A] RENAMED.TXT -> [     A]\r\n"
                 " $21 $4E Find First File     [      ] *.TXT -> RENAMED.TXT\r\n"
                 " $21 $41 Delete File         RENAMED.TXT ->  Deleted\r\n"
+                " $21 $16 FCB Create File     RECORDS.DAT (file created)\r\n"
+                " $21 $15 FCB Seq. Write      RECORDS.DAT, 1th 128-byte record (successful write)\r\n"
+                " $21 $10 FCB Close File      RECORDS.DAT (found & closed)\r\n"
+                " $21 $11 FCB Find First      ????????.DAT -> RECORDS.DAT\r\n"
+                " $21 $13 FCB Delete File     RECORDS.DAT (at least one matching file)\r\n"
                 " $21 $3B Change Directory    .. -> successful\r\n"
                 " $21 $3A Remove Directory    SAMPLE.DIR -> successful\r\n");
 }
