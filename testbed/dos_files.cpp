@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "testbed/data_areas.h"
 #include "testbed/dos_kernel.h"
 
 namespace testbed {
@@ -398,8 +399,15 @@ void DosFiles::Ioctl(Registers r) {
     case 0x01:  // set device information: only the raw/cooked bit of a device can change
       if (f->Dev == Device::None) return dos_.Fail(r, ErrorInvalidFunction);
       break;
-    case 0x06:  // input status
-      r.AL = f->Dev == Device::None ? (f->Position < Size(*f) ? 0xFF : 0x00) : 0xFF;
+    case 0x06:  // input status: a file not at its end, the console with a key waiting
+      if (f->Dev == Device::None) {
+        r.AL = f->Position < Size(*f) ? 0xFF : 0x00;
+      } else if (f->Dev == Device::Con) {
+        Machine& m = dos_.M();
+        r.AL = m.ReadWord(BdaSegment, BdaKeyBufferHead) != m.ReadWord(BdaSegment, BdaKeyBufferTail) ? 0xFF : 0x00;
+      } else {
+        r.AL = 0xFF;
+      }
       break;
     case 0x07:  // output status
       r.AL = 0xFF;

@@ -226,3 +226,25 @@ TEST(FcbFileSize, ComesFromTheDirectoryEntry) {
 
 }  // namespace
 }  // namespace testbed
+
+namespace testbed {
+namespace {
+
+// IOCTL input status of the console: ready only while a key waits.
+TEST(ConsoleInputStatus, IsReadyOnlyWhileAKeyWaits) {
+  Testbed machine;
+  RegisterFrame regs{};
+  regs.AX = 0x4406;
+  regs.BX = 0;  // standard input: the console
+  machine.Interrupt(0x21, regs);
+  EXPECT_EQ(regs.AL, 0x00);
+  machine.TypeKey(0x1E, 'a');
+  machine.Idle(1);
+  regs.AX = 0x4406;
+  machine.Interrupt(0x21, regs);
+  EXPECT_EQ(regs.AL, 0xFF);
+  EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front();
+}
+
+}  // namespace
+}  // namespace testbed
