@@ -4,6 +4,7 @@
 #include "arguments.h"
 #include "capture/commands.h"
 #include "decode/value_format.h"
+#include "installer/full_file_name.h"
 #include "platform/dos_services.h"
 
 namespace {
@@ -23,33 +24,6 @@ bool HasWildcard(const CountedText& name) {
   for (uint8_t i = 0; i != name.Length; ++i)
     if (name.Chars()[i] == '*' || name.Chars()[i] == '?') return true;
   return false;
-}
-
-// Drive, root and current directory in front of a name that lacks them;
-// what is wrong with the name, or none.
-const char* Complete(const CountedText& given, CountedText& full) {
-  const char* c = given.Chars();
-  uint8_t at = 0;
-  uint8_t drive = static_cast<uint8_t>(DosCurrentDrive() + 1);  // 1 = A
-  if (given.Length >= 2 && c[1] == ':') {
-    const char letter = UpperCaseChar(c[0]);
-    if (letter < 'A' || letter > 'Z') return "there is no such drive";
-    drive = static_cast<uint8_t>(letter - 'A' + 1);
-    at = 2;
-  }
-  AppendChar(full, static_cast<char>('A' + drive - 1));
-  AppendChar(full, ':');
-  if (at == given.Length) return "give a file name after the drive";
-  if (c[at] != '\\') {
-    char directory[64];
-    if (!DosCurrentDirectory(drive, directory)) return "there is no such drive";
-    AppendChar(full, '\\');
-    AppendText(full, directory);
-    if (directory[0] != '\0') AppendChar(full, '\\');
-  }
-  AppendChars(full, c + at, static_cast<uint8_t>(given.Length - at));
-  UpperCaseText(full);
-  return nullptr;
 }
 
 // Whether the logger can append to the file; it is created when new.
@@ -74,7 +48,8 @@ const char* WriteProblem(const char* name) {
 bool SettleLogFileName(const CountedText& given, CountedText& full) {
   if (HasWildcard(given)) return Refuse(given, "a log file name has no wildcards");
   FixedText<160> completed;
-  if (const char* problem = Complete(given, completed)) return Refuse(given, problem);
+  if (const char* problem = CompleteFileName(given, completed)) return Refuse(given, problem);
+  UpperCaseText(completed);
   if (completed.Length > MaxName) return Refuse(completed, "the name is longer than 79 characters");
   char name[MaxName + 1];
   __builtin_memcpy(name, completed.Chars(), completed.Length);

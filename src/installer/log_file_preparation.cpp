@@ -4,6 +4,7 @@
 #include "capture/log_file.h"
 #include "decode/value_format.h"
 #include "installer/console.h"
+#include "installer/full_file_name.h"
 #include "installer/run_installer.h"
 #include "platform/dos_services.h"
 
@@ -27,32 +28,14 @@ void ChooseDefaultName() {
   AppendText(LogFileName, ":\\VUZ");
 }
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 // Every flush opens the log file by name, in whatever drive and directory
 // are current then: a name relative to them becomes a full path now, so that
 // the lines keep going to the file named here, and no file turns up in the
 // directories of the programs being logged. A name whose drive does not
 // answer, or that would grow beyond the room, stays as it is.
 void QualifyName() {
-  const char* chars = LogFileName.Chars();
-  const uint8_t length = LogFileName.Length;
-  const bool hasDrive = length >= 2 && chars[1] == ':';
-  const char drive = hasDrive ? chars[0] : static_cast<char>('A' + DosCurrentDrive());
-  const uint8_t path = hasDrive ? 2 : 0;
-  if (drive < 'A' || drive > 'Z') return;
   FixedText<255> full;
-  AppendChar(full, drive);
-  AppendChar(full, ':');
-  if (path == length || !IsSeparator(chars[path])) {
-    char directory[64];
-    if (!DosCurrentDirectory(static_cast<uint8_t>(drive - 'A' + 1), directory)) return;
-    AppendChar(full, '\\');
-    AppendText(full, directory);
-    if (directory[0] != '\0') AppendChar(full, '\\');
-  }
-  AppendChars(full, chars + path, static_cast<uint8_t>(length - path));
-  if (full.Length > MaxLogFileName) return;
+  if (CompleteFileName(LogFileName, full) != nullptr || full.Length > MaxLogFileName) return;
   ClearText(LogFileName);
   AppendText(LogFileName, full);
 }
