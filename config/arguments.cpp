@@ -34,14 +34,6 @@ constexpr SwitchKeyword Switches[] = {
 
 using Argument = FixedText<MaxParameter>;
 
-// The characters of `text` from `from` on are `keyword`, in either case.
-bool Is(const CountedText& text, uint8_t from, const char* keyword) {
-  uint8_t i = 0;
-  for (; keyword[i] != '\0'; ++i)
-    if (from + i >= text.Length || UpperCaseChar(text.Chars()[from + i]) != keyword[i]) return false;
-  return from + i == text.Length;
-}
-
 int HexDigit(char c) {
   c = UpperCaseChar(c);
   if (c >= '0' && c <= '9') return c - '0';
@@ -130,7 +122,7 @@ bool Reader::Read(const Argument& argument) {
   const char lead = argument.Chars()[0];
   Action action{ActionKind::Select, 0, 0, 0, 0};
   if (lead == '+' || lead == '-') {
-    if (Is(argument, 1, "ALL")) {
+    if (IsKeyword(argument, 1, "ALL")) {
       action.Last = 0xFF;
     } else if (!FunctionRange(argument, action)) {
       if (lead == '-') return ReadKeyword(argument, 1);
@@ -145,19 +137,19 @@ bool Reader::Read(const Argument& argument) {
 
 bool Reader::ReadKeyword(const Argument& argument, uint8_t from) {
   for (const SwitchKeyword& keyword : Switches)
-    if (Is(argument, from, keyword.Name)) return ReadSwitch(argument, keyword);
-  if (Is(argument, from, "?")) return Add({ActionKind::Help, 0, 0, 0, 0});
-  if (Is(argument, from, "DEFAULT")) return Add({ActionKind::Default, 0, 0, 0, 0});
-  if (Is(argument, from, "CLEAR")) return Add({ActionKind::Command, Command::ClearLog, 0, 0, 0});
-  if (Is(argument, from, "UNLOAD")) return Add({ActionKind::Unload, 0, 0, 0, 0});
-  if (Is(argument, from, "REPEAT")) {
+    if (IsKeyword(argument, from, keyword.Name)) return ReadSwitch(argument, keyword);
+  if (IsKeyword(argument, from, "?")) return Add({ActionKind::Help, 0, 0, 0, 0});
+  if (IsKeyword(argument, from, "DEFAULT")) return Add({ActionKind::Default, 0, 0, 0, 0});
+  if (IsKeyword(argument, from, "CLEAR")) return Add({ActionKind::Command, Command::ClearLog, 0, 0, 0});
+  if (IsKeyword(argument, from, "UNLOAD")) return Add({ActionKind::Unload, 0, 0, 0, 0});
+  if (IsKeyword(argument, from, "REPEAT")) {
     uint16_t limit = 0;
     if (!ReadValue(argument, "give the number of alike lines, 0 to 65535, after it")) return false;
     if (Decimal(value_, limit)) return Add({ActionKind::Command, Command::SetRepeatLimit, 0, 0, limit});
     RejectArgument(argument, "give the number of alike lines, 0 to 65535, after it", &value_);
     return false;
   }
-  if (Is(argument, from, "FILE")) {
+  if (IsKeyword(argument, from, "FILE")) {
     if (!ReadValue(argument, "give the log file's name after it")) return false;
     if (fileGiven_) {
       RejectArgument(argument, "give one log file only", &value_);
@@ -175,9 +167,9 @@ bool Reader::ReadKeyword(const Argument& argument, uint8_t from) {
 bool Reader::ReadSwitch(const Argument& argument, const SwitchKeyword& keyword) {
   if (!ReadValue(argument, "give ON or OFF after it")) return false;
   uint8_t on;
-  if (Is(value_, 0, "ON")) {
+  if (IsKeyword(value_, 0, "ON")) {
     on = 1;
-  } else if (Is(value_, 0, "OFF")) {
+  } else if (IsKeyword(value_, 0, "OFF")) {
     on = 0;
   } else {
     RejectArgument(argument, "give ON or OFF after it", &value_);

@@ -20,9 +20,9 @@ RegisterFrame TextFrame(uint8_t command, uint8_t al) {
 }  // namespace
 
 bool FindResidentCopy() {
-  const FarPtr record = FindModule(MakeFarPtr(OwnSegment(), NearOffset(ModuleName)));
+  const FarPtr record = FindModule(ModuleNameAddress());
   if (IsNil(record)) return false;
-  Entry = PeekFarPtr(FarAdvance(record, __builtin_offsetof(ModuleRecord, Entry)));
+  Entry = ModuleEntry(record);
   return true;
 }
 

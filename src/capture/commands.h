@@ -4,10 +4,18 @@
 #pragma once
 #include <stdint.h>
 
+#include "platform/cpu.h"
+#include "platform/far_memory.h"
+
 extern "C" {
 // A length byte, then the characters: "VUZ". Defined in the resident part.
 extern const uint8_t ModuleName[4];
 }
+
+#ifdef VUZ_TARGET_DOS
+// ModuleName as FindModule and RegisterModule take it.
+inline FarPtr ModuleNameAddress() { return MakeFarPtr(OwnSegment(), NearOffset(ModuleName)); }
+#endif
 
 namespace Command {
 

@@ -6,8 +6,6 @@
 #include "capture/layout.h"
 #include "resident/layout.h"
 
-        .set DosSlot, 16
-
         .section .text.DosCallHook, "ax"
         .globl DosCallHook
         .type DosCallHook, @function
@@ -41,7 +39,7 @@ DosCallHook:
 .Lchain:
         popfw
         sti
-        ljmp    *%cs:SLOT_OLD(DosSlot)
+        ljmp    *%cs:SLOT_OLD(DOS_SLOT)
         .size DosCallHook, . - DosCallHook
 
 # DOS ended the program of the call being logged: that call never comes

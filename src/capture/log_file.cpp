@@ -24,18 +24,9 @@ namespace {
 constexpr char BoxBar = '\xB3';
 constexpr uint16_t FileNotFound = 2;  // DOS error code
 
-// LogFileName with a NUL, for DOS.
-struct NulName {
-  char Chars[MaxLogFileName + 1];
-  NulName() {
-    __builtin_memcpy(Chars, LogFileName.Chars(), LogFileName.Length);
-    Chars[LogFileName.Length] = '\0';
-  }
-};
-
 // The bytes of the buffer that reached the file.
 uint16_t WriteBuffer(uint16_t count) {
-  const NulName name;
+  const NulLogFileName name;
   DosResult file = DosOpenFile(name.Chars, OpenReadWrite);
   if (file.Ok) {
     if (!DosSeekFile(file.Value, SeekOrigin::End, 0)) {
@@ -61,6 +52,11 @@ void AppendLineText(const char* text) {
 }
 
 }  // namespace
+
+NulLogFileName::NulLogFileName() {
+  __builtin_memcpy(Chars, LogFileName.Chars(), LogFileName.Length);
+  Chars[LogFileName.Length] = '\0';
+}
 
 void FlushLogBuffer(uint32_t) {
   GuardFlags.BufferBusy = 1;
@@ -117,7 +113,7 @@ void WriteSessionHeader() {
 void ClearLogFile(uint32_t) {
   DisablePopups();
   GuardFlags.BufferBusy = 1;
-  const NulName name;
+  const NulLogFileName name;
   const DosResult file = DosCreateFile(name.Chars, 0);
   if (file.Ok) {
     DosCloseFile(file.Value);

@@ -14,6 +14,12 @@ extern uint8_t AppendMode;    // the installer appends to an existing file
 extern uint8_t FlushPopupNo;  // the flush popup's handle
 }
 
+// LogFileName with a NUL, for DOS.
+struct NulLogFileName {
+  NulLogFileName();
+  char Chars[MaxLogFileName + 1];
+};
+
 // The flush popup's own stack (the flush may run on top of a hotkey popup).
 constexpr unsigned FlushStackSize = 768;
 extern char FlushStack[FlushStackSize];

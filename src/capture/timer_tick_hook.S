@@ -7,14 +7,12 @@
 #include "capture/layout.h"
 #include "resident/layout.h"
 
-        .set TimerTickSlot, 15
-
         .section .text.TimerTickHook, "ax"
         .globl TimerTickHook
         .type TimerTickHook, @function
 TimerTickHook:
         pushfw
-        lcall   *%cs:SLOT_OLD(TimerTickSlot)
+        lcall   *%cs:SLOT_OLD(TIMER_TICK_SLOT)
         cmpw    $1, %cs:LogBuffer + BUFFER_NEXT_FREE
         jbe     1f
         cmpb    $0, %cs:GuardFlags + GUARD_BUFFER_BUSY

@@ -10,16 +10,6 @@
 
 namespace {
 
-struct NulName {
-  char Chars[MaxLogFileName + 1];
-};
-
-NulName LogFileNulName() {
-  NulName name{};
-  __builtin_memcpy(name.Chars, LogFileName.Chars(), LogFileName.Length);
-  return name;
-}
-
 void ChooseDefaultName() {
   char directory[64];
   if (!DosCurrentDirectory(0, directory)) AbortInstall("Error reading current drive.  VUZ-TSR installation canceled.");
@@ -51,7 +41,7 @@ void WriteAboutFile(const char* before, const char* after) {
   AbortInstall("Usage: VUZ [log_filename]");
 }
 
-void OfferToLiftReadOnly(const NulName& name) {
+void OfferToLiftReadOnly(const NulLogFileName& name) {
   const DosResult attributes = DosGetAttributes(name.Chars);
   if (!attributes.Ok || !(attributes.Value & AttrReadOnly)) return;
   WriteAboutFile("File ", " is marked read-only; ok to make it read/write (y/n)?");
@@ -82,7 +72,7 @@ void PrepareLogFile() {
   if (LogFileName.Length == 0) ChooseDefaultName();
   UpperCaseText(LogFileName);
   QualifyName();
-  const NulName name = LogFileNulName();
+  const NulLogFileName name;
   OfferToLiftReadOnly(name);
   AppendMode = 0;
   DosResult file = DosOpenFile(name.Chars, OpenReadWrite);

@@ -9,6 +9,10 @@
 
 constexpr uint8_t MaxParameter = 80;
 
+// The characters of `text` from `from` on are `keyword` (upper case), in
+// either case.
+bool IsKeyword(const CountedText& text, uint8_t from, const char* keyword);
+
 class Parameters {
  public:
   Parameters() : length_(PeekByte(Tail(0))) {}

@@ -25,13 +25,7 @@ extern "C" void TimerTickHook();
 
 namespace {
 
-struct Hook {
-  uint8_t IntNo;
-  uint8_t Slot;
-  void (*Handler)();
-};
-
-constexpr Hook LoggerHooks[] = {
+constexpr HookDefinition LoggerHooks[] = {
     {0x1C, TimerTickSlot, TimerTickHook},         {0x21, DosSlot, DosCallHook},
     {0x25, AbsoluteReadSlot, AbsoluteReadMonitor}, {0x26, AbsoluteWriteSlot, AbsoluteWriteMonitor},
     {0x11, EquipmentSlot, EquipmentMonitor},       {0x12, MemorySizeSlot, MemorySizeMonitor},
@@ -48,22 +42,11 @@ constexpr HotkeyDefinition LoggerHotkeys[] = {
     {0x0316, UnloadHotkey},         // and U
 };
 
-FarPtr OwnModuleName() { return MakeFarPtr(OwnSegment(), NearOffset(ModuleName)); }
-
-bool IsText(const CountedText& text, const char* string) {
-  uint8_t i = 0;
-  for (; string[i] != '\0'; ++i)
-    if (i >= text.Length || text.Chars()[i] != string[i]) return false;
-  return i == text.Length;
-}
-
-[[noreturn]] void Finish(uint8_t code) { Halt(code); }
-
 [[noreturn]] void RejectParameter(const CountedText& parameter) {
   WriteCounted(parameter);
   WriteLine(" is not a valid parameter.");
   ShowUsage();
-  Finish(1);
+  Halt(1);
 }
 
 // This copy's own hooks lie on top of the resident copy's and would make its
@@ -71,14 +54,13 @@ bool IsText(const CountedText& text, const char* string) {
 [[noreturn]] void UnloadResidentCopy(FarPtr record) {
   RestoreAllVectors();
   RegisterFrame regs = ServiceFrame(static_cast<uint16_t>(Command::Unload << 8));
-  EmulateInterrupt(regs, PeekFarPtr(FarAdvance(record, __builtin_offsetof(ModuleRecord, Entry))));
+  EmulateInterrupt(regs, ModuleEntry(record));
   WriteLine(regs.AL != 0 ? "VUZ unloaded" : "Unable to unload VUZ");
-  Finish(0);
+  Halt(0);
 }
 
 void InstallLogger() {
-  for (const Hook& hook : LoggerHooks)
-    if (!InstallVector(hook.IntNo, hook.Slot, OwnHandler(hook.Handler))) AbortInstall("Error - Unable to install");
+  if (!InstallHooks(LoggerHooks, sizeof LoggerHooks / sizeof LoggerHooks[0])) AbortInstall("Error - Unable to install");
   if (!DefinePopup(FlushPopupNo, FlushLogBuffer, FlushStack + FlushStackSize)) AbortInstall("Error - Unable to install");
   for (const HotkeyDefinition& hotkey : LoggerHotkeys)
     if (!DefineHotkey(hotkey.Key, hotkey.Routine, HotkeyStack + HotkeyStackSize, true))
@@ -90,7 +72,7 @@ void InstallLogger() {
 
 void AbortInstall(const char* message) {
   WriteLine(message);
-  Finish(1);
+  Halt(1);
 }
 
 void RunInstaller() {
@@ -100,11 +82,11 @@ void RunInstaller() {
   ClearText(LogFileName);
   FixedText<MaxParameter> parameter;
   Parameters first;
-  if (first.Next(parameter) && IsText(parameter, "?")) {
+  if (first.Next(parameter) && IsKeyword(parameter, 0, "?")) {
     ShowUsage();
-    Finish(0);
+    Halt(0);
   }
-  const FarPtr residentCopy = FindModule(OwnModuleName());
+  const FarPtr residentCopy = FindModule(ModuleNameAddress());
   bool loggingOff = false;
   Parameters parameters;
   while (parameters.Next(parameter)) {
@@ -119,7 +101,7 @@ void RunInstaller() {
           UnloadResidentCopy(residentCopy);
         case '?':
           ShowUsage();
-          Finish(0);
+          Halt(0);
         default:
           RejectParameter(parameter);
       }
@@ -129,8 +111,8 @@ void RunInstaller() {
       RejectParameter(parameter);
     }
   }
-  if (ModuleInstalled(OwnModuleName())) AbortInstall("VUZ-TSR is already installed in memory, and can't be installed twice.");
-  RegisterModule(OwnModuleName(), OwnHandler(CommandEntry));
+  if (ModuleInstalled(ModuleNameAddress())) AbortInstall("VUZ-TSR is already installed in memory, and can't be installed twice.");
+  RegisterModule(ModuleNameAddress(), OwnHandler(CommandEntry));
   PrepareLogFile();
   CalibrateDelay();
   LogBuffer.NextFree = 1;

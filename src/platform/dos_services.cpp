@@ -134,11 +134,7 @@ InstallerCode FarPtr DosInDosAddress() {
   return MakeFarPtr(regs.ES, regs.BX);
 }
 
-uint16_t DosExtendedError() {
-  RegisterFrame regs = ServiceFrame(0x5900);
-  DosCall(regs);
-  return regs.AX;
-}
+uint16_t DosExtendedError() { return Simple(0x5900).AX; }
 
 InstallerCode uint8_t DosCurrentDrive() { return Simple(0x1900).AL; }
 

@@ -103,16 +103,21 @@ TryDispatch:
 # its stack marked in use), CF set otherwise, with nothing changed. A popup
 # that waits for DOS needs InDOS and the critical-error byte 0; a popup
 # never starts on a stack that is in use. Only the flags change.
-        .section .text.ClaimPendingPopup, "ax"
-        .globl ClaimIfDosFree
-        .globl ClaimPendingPopup
-ClaimIfDosFree:
+# Both entries save what they use and point BX at the pending PopupEntry.
+.macro PendingEntryInBX
         pushw   %ax
         pushw   %bx
         pushw   %si
         pushw   %ds
         movzbw  %cs:PendingPopup, %bx
         shlw    $POPUP_SIZE_SHIFT, %bx
+.endm
+
+        .section .text.ClaimPendingPopup, "ax"
+        .globl ClaimIfDosFree
+        .globl ClaimPendingPopup
+ClaimIfDosFree:
+        PendingEntryInBX
         cmpb    $0, %cs:PopupTable + POPUP_WAIT_FOR_DOS(%bx)
         je      .Lclaim
         ldsw    %cs:InDosFlag, %si
@@ -123,12 +128,7 @@ ClaimIfDosFree:
         jne     .Lnot_now
         jmp     .Lclaim
 ClaimPendingPopup:                              # the idle path: DOS may be used
-        pushw   %ax
-        pushw   %bx
-        pushw   %si
-        pushw   %ds
-        movzbw  %cs:PendingPopup, %bx
-        shlw    $POPUP_SIZE_SHIFT, %bx
+        PendingEntryInBX
 .Lclaim:
         movzbw  %cs:PopupTable + POPUP_STACK_OWNER(%bx), %si
         cmpb    $0, %cs:StackInUse(%si)

@@ -42,6 +42,10 @@
 #define ABSOLUTE_WRITE_BUSY_SLOT 10
 #define IDLE_SLOT 11
 
+/* The logger's slots that its assembly hooks read */
+#define TIMER_TICK_SLOT 15
+#define DOS_SLOT 16
+
 #define MAX_HOTKEY_SCAN 0x58
 
 /* GuardFlagsRecord */

@@ -30,29 +30,21 @@ namespace {
 constexpr FarPtr BdaKeyboardFlags3 = MakeFarPtr(0x0040, 0x0096);
 constexpr uint8_t EnhancedKeyboardBit = 0x10;
 
-struct ManagerHook {
-  uint8_t IntNo;
-  uint8_t Slot;
-  void (*Handler)();
-};
-
 // In this order; video, serial and printer only under DOS 10 and later.
-InstallerData constexpr ManagerHook AlwaysHooked[] = {
+InstallerData constexpr HookDefinition AlwaysHooked[] = {
     {0x05, PRINT_SCREEN_SLOT, PrintScreenWrapper},   {0x08, TIMER_SLOT, TimerHandler},
     {0x09, KEYBOARD_SLOT, KeyboardHandler},           {0x13, DISK_SLOT, DiskWrapper},
     {0x16, KEYBOARD_SERVICES_SLOT, KeyboardServicesHandler}, {0x25, ABSOLUTE_READ_BUSY_SLOT, AbsoluteReadWrapper},
     {0x26, ABSOLUTE_WRITE_BUSY_SLOT, AbsoluteWriteWrapper}, {0x28, IDLE_SLOT, IdleHandler},
 };
-InstallerData constexpr ManagerHook HookedFromDos10[] = {
+InstallerData constexpr HookDefinition HookedFromDos10[] = {
     {0x10, VIDEO_SLOT, VideoWrapper}, {0x14, SERIAL_SLOT, SerialWrapper}, {0x17, PRINTER_SLOT, PrinterWrapper}};
 
-InstallerCode void Hook(const ManagerHook* hook, const ManagerHook* end) {
+InstallerCode void Hook(const HookDefinition* hooks, uint8_t count) {
   static constexpr char Failure[] InstallerData = "Unable to install TSR manager\r\n";
-  for (; hook != end; ++hook) {
-    if (InstallVector(hook->IntNo, hook->Slot, OwnHandler(hook->Handler))) continue;
-    DosWriteFile(StandardOutput, Failure, sizeof Failure - 1);
-    Halt(1);
-  }
+  if (InstallHooks(hooks, count)) return;
+  DosWriteFile(StandardOutput, Failure, sizeof Failure - 1);
+  Halt(1);
 }
 
 // A certain resident timer handler is marked by the bytes "SKBI" just before
@@ -130,8 +122,8 @@ InstallerCode void InstallManager() {
   PatchConflictingTimer();
   ClearPopupTables();
   CaptureDosState();
-  Hook(AlwaysHooked, AlwaysHooked + sizeof AlwaysHooked / sizeof AlwaysHooked[0]);
-  if ((DosVersion >> 8) >= 10) Hook(HookedFromDos10, HookedFromDos10 + sizeof HookedFromDos10 / sizeof HookedFromDos10[0]);
+  Hook(AlwaysHooked, sizeof AlwaysHooked / sizeof AlwaysHooked[0]);
+  if ((DosVersion >> 8) >= 10) Hook(HookedFromDos10, sizeof HookedFromDos10 / sizeof HookedFromDos10[0]);
   ManagerInstalled = 1;
 }
 

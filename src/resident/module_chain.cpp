@@ -19,8 +19,8 @@ asm(".section .text.DefaultEntry, \"ax\"\n"
 
 namespace {
 
-constexpr FarPtr ChainHeadCell = MakeFarPtr(0x0040, 0x00F0);  // for the older query
-constexpr FarPtr Nil = {0, 0};
+InstallerData constexpr FarPtr ChainHeadCell = MakeFarPtr(0x0040, 0x00F0);  // for the older query
+InstallerData constexpr FarPtr Nil = {0, 0};
 
 constexpr uint16_t PrevOffset = __builtin_offsetof(ModuleRecord, Prev);
 constexpr uint16_t NextOffset = __builtin_offsetof(ModuleRecord, Next);

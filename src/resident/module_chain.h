@@ -32,3 +32,5 @@ FarPtr FindModuleChain();
 // The first record from the head whose name has the same bytes; or nil.
 FarPtr FindModule(FarPtr name);
 inline bool ModuleInstalled(FarPtr name) { return !IsNil(FindModule(name)); }
+// The command entry a record publishes.
+inline FarPtr ModuleEntry(FarPtr record) { return PeekFarPtr(FarAdvance(record, __builtin_offsetof(ModuleRecord, Entry))); }

@@ -52,6 +52,14 @@ void RestoreAllVectors() {
   for (uint8_t slot = VectorSlotCount; slot != 0; --slot) RestoreVector(slot);
 }
 
+#ifdef VUZ_TARGET_DOS
+InstallerCode bool InstallHooks(const HookDefinition* hooks, uint8_t count) {
+  for (uint8_t i = 0; i != count; ++i)
+    if (!InstallVector(hooks[i].IntNo, hooks[i].Slot, OwnHandler(hooks[i].Handler))) return false;
+  return true;
+}
+#endif
+
 InstallerCode void VectorSlotsStartup() {
   for (VectorSlot& s : VectorSlots) s = VectorSlot{};
   KeptExitProc = ExitProc;

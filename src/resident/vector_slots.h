@@ -25,8 +25,8 @@ extern VectorSlot VectorSlots[VectorSlotCount + 1];
 }
 
 // The logger's slots.
-constexpr uint8_t TimerTickSlot = 15;
-constexpr uint8_t DosSlot = 16;
+constexpr uint8_t TimerTickSlot = TIMER_TICK_SLOT;
+constexpr uint8_t DosSlot = DOS_SLOT;
 constexpr uint8_t AbsoluteReadSlot = 17;
 constexpr uint8_t AbsoluteWriteSlot = 18;
 constexpr uint8_t EquipmentSlot = 19;
@@ -56,4 +56,14 @@ inline void EmulateInterrupt(RegisterFrame& regs, FarPtr vector) { CallHandler(v
 inline FarPtr OwnHandler(void (*handler)()) {
   return MakeFarPtr(OwnSegment(), NearOffset(reinterpret_cast<const void*>(handler)));
 }
+
+// An interrupt taken over through a slot by one of our handlers.
+struct HookDefinition {
+  uint8_t IntNo;
+  uint8_t Slot;
+  void (*Handler)();
+};
+
+// Installs the `count` hooks in order; false at the first that fails.
+bool InstallHooks(const HookDefinition* hooks, uint8_t count);
 #endif
