@@ -90,10 +90,7 @@ TEST_F(CommandEntry, SetCommandsStoreTheByteTheyGetAndReadCommandsGiveItBack) {
     SCOPED_TRACE(testing::Message() << "commands " << int(p.Read) << "/" << int(p.Set));
     const uint8_t start = Setting(p.Field);
     for (uint8_t value : {uint8_t{0x5A}, uint8_t{0}, uint8_t{1}, start}) {
-      const RegisterFrame sent = Sent(p.Set, value);
-      RegisterFrame got = sent;
-      Call(got);
-      ExpectAsSent(sent, got);
+      ExpectAsSent(Sent(p.Set, value), Command(p.Set, value));
       EXPECT_EQ(Setting(p.Field), value);
       const RegisterFrame read = Command(p.Read, 0xEE);
       EXPECT_EQ(read.AL, value);
@@ -101,10 +98,7 @@ TEST_F(CommandEntry, SetCommandsStoreTheByteTheyGetAndReadCommandsGiveItBack) {
   }
   // The repeat limit, a word in BX.
   for (uint16_t value : {uint16_t{0xFFFF}, uint16_t{0}, uint16_t{3}}) {
-    const RegisterFrame sent = Sent(10, 0x44, value);
-    RegisterFrame got = sent;
-    Call(got);
-    ExpectAsSent(sent, got);
+    ExpectAsSent(Sent(10, 0x44, value), Command(10, 0x44, value));
     EXPECT_EQ(Word("ResidentSettings", VUZ_SETTING(RepeatLimit)), value);
     EXPECT_EQ(Command(9, 0, 0x1234).BX, value);
   }
@@ -122,10 +116,7 @@ TEST_F(CommandEntry, CommandsOutsideTheTableDoNothingAndLeaveTheRegistersAsSent)
   for (int n = 35; n <= 255; ++n) numbers.push_back(static_cast<uint8_t>(n));
   for (uint8_t ah : numbers) {
     SCOPED_TRACE(testing::Message() << "command " << int(ah));
-    const RegisterFrame sent = Sent(ah, 5);
-    RegisterFrame got = sent;
-    Call(got);
-    ExpectAsSent(sent, got);
+    ExpectAsSent(Sent(ah, 5), Command(ah, 5));
   }
   EXPECT_EQ(Records(*this), before);
   ExpectNoViolations();
@@ -220,10 +211,7 @@ TEST_F(CommandEntry, MonitorSwitchesAnswerOnlyToTheirFourSelectors) {
                                                    {26, VUZ_SETTING(Int26Logging)}};
   for (const auto& [selector, field] : switches) {
     SCOPED_TRACE(testing::Message() << "selector " << int(selector));
-    RegisterFrame sent = Sent(27, selector, 0xAA00);  // BL = 0; BH is not looked at
-    RegisterFrame got = sent;
-    Call(got);
-    ExpectAsSent(sent, got);
+    ExpectAsSent(Sent(27, selector, 0xAA00), Command(27, selector, 0xAA00));  // BL = 0; BH is not looked at
     EXPECT_EQ(Setting(field), 0);
     EXPECT_EQ(Command(26, selector).AL, 0);
     Command(27, selector, 0x0007);
@@ -236,10 +224,7 @@ TEST_F(CommandEntry, MonitorSwitchesAnswerOnlyToTheirFourSelectors) {
   for (uint8_t selector : {0x00, 0x0A, 0x0D, 0x11, 0x12, 0x18, 0x1B, 0x25, 0x26, 0xFF}) {
     SCOPED_TRACE(testing::Message() << "selector " << std::hex << int(selector));
     for (uint8_t ah : {26, 27}) {
-      const RegisterFrame sent = Sent(ah, selector, 0x0000);
-      RegisterFrame got = sent;
-      Call(got);
-      ExpectAsSent(sent, got);
+      ExpectAsSent(Sent(ah, selector, 0x0000), Command(ah, selector, 0x0000));
     }
   }
   EXPECT_EQ(Records(*this), before);
@@ -371,11 +356,9 @@ TEST_F(CommandEntry, Command12RemovesTheCopyAndGivesEveryVectorAndTheMemoryBack)
   Install();
   const std::string log = Log();
   LoggedCall();  // pending: discarded
-  const RegisterFrame sent = Sent(12, 0x00);
-  RegisterFrame got = sent;
-  Call(got);
+  const RegisterFrame got = Command(12, 0x00);
   EXPECT_EQ(got.AL, 1);
-  ExpectAsSent(sent, got, true);
+  ExpectAsSent(Sent(12, 0x00), got, true);
   ExpectRemoved();
   EXPECT_EQ(machine.CurrentPsp(), machine.ForegroundPsp());
   EXPECT_EQ(NextFree(), 1);
@@ -391,11 +374,9 @@ TEST_F(CommandEntry, Command12IsRefusedWhileAnotherProgramHookedDosOnTop) {
   Mark();
   const std::vector<uint32_t> vectors = Vectors();
   const uint16_t free = LargestFreeBlock();
-  const RegisterFrame sent = Sent(12, 0x77);
-  RegisterFrame got = sent;
-  Call(got);
+  const RegisterFrame got = Command(12, 0x77);
   EXPECT_EQ(got.AL, 0);
-  ExpectAsSent(sent, got, true);
+  ExpectAsSent(Sent(12, 0x77), got, true);
   EXPECT_EQ(Vectors(), vectors);
   EXPECT_EQ(LargestFreeBlock(), free);
   EXPECT_EQ(machine.CurrentPsp(), machine.ForegroundPsp());

@@ -8,8 +8,10 @@
 #include <sstream>
 #include <vector>
 
+#include "capture/function_options.h"
 #include "expected_texts.h"
 #include "resident_helpers.h"
+#include "resident_logger.h"
 #include "testbed/testbed.h"
 
 namespace testbed {
@@ -20,26 +22,10 @@ constexpr uint8_t NotResident = 1;
 constexpr uint8_t BadArgument = 2;
 constexpr uint8_t Refused = 3;
 
-// Offsets in ResidentSettings.
-constexpr uint16_t ShowTime = 0;
-constexpr uint16_t ShowDate = 1;
-constexpr uint16_t LoggingOn = 2;
-constexpr uint16_t ReadWriteLogging = 3;
-constexpr uint16_t FailedCallLogging = 4;
-constexpr uint16_t SoundOn = 5;
-constexpr uint16_t ShowInterruptNumber = 6;
-constexpr uint16_t ShowFunctionNumber = 7;
-constexpr uint16_t Int11Logging = 8;
-constexpr uint16_t Int12Logging = 9;
-constexpr uint16_t Int25Logging = 10;
-constexpr uint16_t Int26Logging = 11;
-constexpr uint16_t RepeatLimit = 12;  // a word
-constexpr uint16_t SettingsSize = 14;
-
-// A FunctionOptions entry: Loggable, DefaultSelected, Selected.
-constexpr uint16_t Loggable = 0;
-constexpr uint16_t DefaultSelected = 1;
-constexpr uint16_t Selected = 2;
+// Offsets in a FunctionOptions entry.
+constexpr uint16_t Loggable = __builtin_offsetof(FunctionOption, Loggable);
+constexpr uint16_t DefaultSelected = __builtin_offsetof(FunctionOption, DefaultSelected);
+constexpr uint16_t Selected = __builtin_offsetof(FunctionOption, Selected);
 
 using expected::Lines;
 using expected::NothingChanged;
@@ -64,13 +50,11 @@ std::set<unsigned> ListedFunctions(const std::string& screen) {
   return functions;
 }
 
-class Vuz : public ::testing::Test {
+class Vuz : public ResidentProgramTest {
  protected:
   void Install(const std::string& arguments = "C:\\T.LOG") {
-    const RunResult run = machine.Run(VUZ_TSR_COM, arguments);
-    ASSERT_EQ(run.End, Ending::Resident) << run.FaultText << machine.ScreenText();
-    logger = machine.LastProgram();
-    ASSERT_TRUE(logger.Symbol("ResidentSettings") && logger.Symbol("FunctionOptions") && logger.Symbol("LogFileName"));
+    MakeResident(VUZ_TSR_COM, arguments);
+    ASSERT_TRUE(tsr.Symbol("ResidentSettings") && tsr.Symbol("FunctionOptions") && tsr.Symbol("LogFileName"));
   }
 
   // Runs VUZ.COM; its exit code, with its output in `screen`.
@@ -81,12 +65,18 @@ class Vuz : public ::testing::Test {
     screen = machine.ScreenText();
     return run.ExitCode;
   }
+  // VUZ.COM refuses the arguments, names the one at fault in `message` and
+  // changes nothing.
+  void ExpectRefused(const std::string& arguments, const std::string& message) {
+    EXPECT_EQ(Run(arguments), BadArgument) << arguments;
+    EXPECT_EQ(screen, message + NothingChanged);
+  }
 
-  uint8_t Setting(uint16_t offset) const { return machine.ReadByte(FarAdvance(*logger.Symbol("ResidentSettings"), offset)); }
-  uint16_t SettingWord(uint16_t offset) const { return machine.ReadWord(FarAdvance(*logger.Symbol("ResidentSettings"), offset)); }
-  std::string Settings() const { return machine.ReadBlock(*logger.Symbol("ResidentSettings"), SettingsSize); }
+  uint8_t Setting(uint16_t offset) const { return Byte("ResidentSettings", offset); }
+  uint16_t SettingWord(uint16_t offset) const { return Word("ResidentSettings", offset); }
+  std::string Settings() const { return machine.ReadBlock(At("ResidentSettings"), sizeof(ResidentSettingsRecord)); }
   FarPtr Option(unsigned function, uint16_t field) const {
-    return FarAdvance(*logger.Symbol("FunctionOptions"), static_cast<uint16_t>(function * 3 + field));
+    return At("FunctionOptions", static_cast<uint16_t>(function * sizeof(FunctionOption) + field));
   }
   bool Is(unsigned function, uint16_t field) const { return machine.ReadByte(Option(function, field)) != 0; }
   std::set<unsigned> Functions(uint16_t field) const {
@@ -95,17 +85,12 @@ class Vuz : public ::testing::Test {
       if (Is(n, field)) functions.insert(n);
     return functions;
   }
-  std::string LogFileName() const {
-    const FarPtr name = *logger.Symbol("LogFileName");
-    return machine.ReadBlock(FarAdvance(name, 2), machine.ReadByte(name));
-  }
+  std::string LogFileName() const { return machine.ReadBlock(At("LogFileName", 2), Byte("LogFileName")); }
   std::string Log(const std::string& file = "C:\\T.LOG") const { return machine.ReadFile(file).value_or("(no file)"); }
 
   // A DOS call of the foreground program, with a NUL-terminated text at DS:DX.
   RegisterFrame Dos(uint16_t ax, const std::string& text = "", uint16_t bx = 0, uint16_t cx = 0) {
-    RegisterFrame regs = WithName(machine, ax, text, bx, cx);
-    EXPECT_EQ(machine.Interrupt(0x21, regs).End, Ending::Returned);
-    return regs;
+    return CallDos(machine, WithName(machine, ax, text, bx, cx));
   }
   // Opens a file that is not there, creates one, writes 5 bytes, reads them back.
   void FileCalls() {
@@ -117,9 +102,13 @@ class Vuz : public ::testing::Test {
     Dos(0x3E00, "", handle);
   }
 
-  Testbed machine;
-  Program logger;
   std::string screen;
+};
+
+// Arguments VUZ.COM refuses, and the message that names the one at fault.
+struct Refusal {
+  const char* Arguments;
+  const char* Message;
 };
 
 TEST_F(Vuz, AloneShowsEverySettingOnOneScreenAndChangesNothing) {
@@ -129,7 +118,7 @@ TEST_F(Vuz, AloneShowsEverySettingOnOneScreenAndChangesNothing) {
   EXPECT_EQ(screen, expected::SettingsOfANewCopy);
   EXPECT_EQ(Settings(), before);
   EXPECT_EQ(ListedFunctions(screen), Functions(Selected));
-  EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front();
+  ExpectNoViolations();
 }
 
 // A selection with as many ranges as there can be still fits 25 lines of
@@ -151,12 +140,17 @@ TEST_F(Vuz, KeywordsInEitherCaseAndAsSwitchesChangeSeveralSettingsAtOnce) {
     uint16_t Setting;
     uint8_t Value;
   };
-  const Case cases[] = {{"time on", ShowTime, 1},          {"DATE ON", ShowDate, 1},
-                        {"/IntNum OFF", ShowInterruptNumber, 0}, {"-FNNUM off", ShowFunctionNumber, 0},
-                        {"SOUND OFF", SoundOn, 0},         {"READWRITE ON", ReadWriteLogging, 1},
-                        {"/FAILED ON", FailedCallLogging, 1}, {"INT11 OFF", Int11Logging, 0},
-                        {"int12 OFF", Int12Logging, 0},    {"-INT25 OFF", Int25Logging, 0},
-                        {"INT26 OFF", Int26Logging, 0}};
+  const Case cases[] = {{"time on", VUZ_SETTING(ShowTime), 1},
+                        {"DATE ON", VUZ_SETTING(ShowDate), 1},
+                        {"/IntNum OFF", VUZ_SETTING(ShowInterruptNumber), 0},
+                        {"-FNNUM off", VUZ_SETTING(ShowFunctionNumber), 0},
+                        {"SOUND OFF", VUZ_SETTING(SoundOn), 0},
+                        {"READWRITE ON", VUZ_SETTING(ReadWriteLogging), 1},
+                        {"/FAILED ON", VUZ_SETTING(FailedCallLogging), 1},
+                        {"INT11 OFF", VUZ_SETTING(Int11Logging), 0},
+                        {"int12 OFF", VUZ_SETTING(Int12Logging), 0},
+                        {"-INT25 OFF", VUZ_SETTING(Int25Logging), 0},
+                        {"INT26 OFF", VUZ_SETTING(Int26Logging), 0}};
   Install();
   std::string all;
   for (const Case& c : cases) all += std::string(c.Argument) + " ";
@@ -164,8 +158,8 @@ TEST_F(Vuz, KeywordsInEitherCaseAndAsSwitchesChangeSeveralSettingsAtOnce) {
   ASSERT_LE(all.size(), 126u);
   EXPECT_EQ(Run(all), Done) << screen;
   for (const Case& c : cases) EXPECT_EQ(Setting(c.Setting), c.Value) << c.Argument;
-  EXPECT_EQ(SettingWord(RepeatLimit), 5);
-  EXPECT_EQ(Setting(LoggingOn), 1);
+  EXPECT_EQ(SettingWord(VUZ_SETTING(RepeatLimit)), 5);
+  EXPECT_EQ(Setting(VUZ_SETTING(LoggingOn)), 1);
   // The screen that follows shows them as they are now.
   EXPECT_NE(screen.find("  Columns            TIME ON  DATE ON  INTNUM OFF  FNNUM OFF\r\n"), std::string::npos) << screen;
   EXPECT_NE(screen.find("  Repeat limit       REPEAT 5  "), std::string::npos);
@@ -182,9 +176,9 @@ TEST_F(Vuz, KeywordsInEitherCaseAndAsSwitchesChangeSeveralSettingsAtOnce) {
     EXPECT_EQ(Setting(c.Setting), !c.Value) << argument;
   }
   EXPECT_EQ(Run("REPEAT 65535"), Done);
-  EXPECT_EQ(SettingWord(RepeatLimit), 65535);
+  EXPECT_EQ(SettingWord(VUZ_SETTING(RepeatLimit)), 65535);
   EXPECT_EQ(Run("repeat 0"), Done);
-  EXPECT_EQ(SettingWord(RepeatLimit), 0);
+  EXPECT_EQ(SettingWord(VUZ_SETTING(RepeatLimit)), 0);
 }
 
 TEST_F(Vuz, SelectsOnlyFunctionsTheLoggerCanLog) {
@@ -209,21 +203,16 @@ TEST_F(Vuz, SelectsOnlyFunctionsTheLoggerCanLog) {
   EXPECT_EQ(Functions(Selected), defaults);
 
   // Refused, and with them every other change of the same command line.
-  struct Case {
-    const char* Arguments;
-    const char* Message;
-  };
-  const Case refusals[] = {
+  const Refusal refusals[] = {
       {"+31", "+31: VUZ-TSR cannot log this function\r\n"},
       {"TIME ON +4C", "+4C: VUZ-TSR cannot log this function\r\n"},
       {"-3D +6D-B5", "+6D-B5: VUZ-TSR cannot log any of these functions\r\n"},
       {"+0", "+00: VUZ-TSR cannot log this function\r\n"},
   };
-  for (const Case& c : refusals) {
-    EXPECT_EQ(Run(c.Arguments), BadArgument) << c.Arguments;
-    EXPECT_EQ(screen, std::string(c.Message) + NothingChanged);
+  for (const Refusal& c : refusals) {
+    ExpectRefused(c.Arguments, c.Message);
     EXPECT_EQ(Functions(Selected), defaults) << c.Arguments;
-    EXPECT_EQ(Setting(ShowTime), 0);
+    EXPECT_EQ(Setting(VUZ_SETTING(ShowTime)), 0);
   }
 }
 
@@ -265,11 +254,7 @@ TEST_F(Vuz, LogFileNameIsCompletedUpperCasedAndCheckedWithoutEmptyingAFile) {
   EXPECT_EQ(Run("FILE C:\\LOGS\\SUB.LOG"), Done) << screen;
 
   machine.WriteFile("C:\\LOCKED.LOG", "kept", AttrReadOnly);
-  struct Case {
-    const char* Arguments;
-    const char* Message;
-  };
-  const Case refusals[] = {
+  const Refusal refusals[] = {
       {"FILE C:\\NODIR\\A.LOG", "FILE C:\\NODIR\\A.LOG: the file cannot be created\r\n"},
       {"FILE C:\\LOGS", "FILE C:\\LOGS: that is a directory\r\n"},
       {"FILE c:\\locked.log", "FILE C:\\LOCKED.LOG: the file is read-only\r\n"},
@@ -282,11 +267,10 @@ TEST_F(Vuz, LogFileNameIsCompletedUpperCasedAndCheckedWithoutEmptyingAFile) {
        "FILE C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG\\HHHHHHHH\\I.LOG: "
        "the name is longer than 79 characters\r\n"},
   };
-  for (const Case& c : refusals) {
-    EXPECT_EQ(Run(c.Arguments), BadArgument) << c.Arguments;
-    EXPECT_EQ(screen, std::string(c.Message) + NothingChanged);
+  for (const Refusal& c : refusals) {
+    ExpectRefused(c.Arguments, c.Message);
     EXPECT_EQ(LogFileName(), "C:\\LOGS\\SUB.LOG");
-    EXPECT_EQ(Setting(ShowTime), 0);
+    EXPECT_EQ(Setting(VUZ_SETTING(ShowTime)), 0);
   }
   EXPECT_EQ(Log("C:\\LOCKED.LOG"), "kept");
   EXPECT_FALSE(machine.ReadFile("C:\\NODIR\\A.LOG").has_value());
@@ -337,7 +321,7 @@ TEST_F(Vuz, ClearEmptiesTheLogFileWithoutASound) {
   EXPECT_TRUE(Log().starts_with("\xDA\xC4\xC4\xC4\xC2")) << Log();  // a fresh heading
   EXPECT_EQ(Log().find("DATA.DAT"), std::string::npos) << Log();
   EXPECT_EQ(machine.SpeakerEvents().size(), soundEvents);
-  EXPECT_EQ(Setting(SoundOn), 1);
+  EXPECT_EQ(Setting(VUZ_SETTING(SoundOn)), 1);
 }
 
 TEST_F(Vuz, UnloadIsRefusedWhileAnotherProgramHooksDosAndThenRemovesTheCopy) {
@@ -351,7 +335,7 @@ TEST_F(Vuz, UnloadIsRefusedWhileAnotherProgramHooksDosAndThenRemovesTheCopy) {
   EXPECT_EQ(screen, expected::UnloadRefused);
   EXPECT_TRUE(SameFarPtr(machine.Vector(0x21), guestHook));
   EXPECT_EQ(Run("TIME ON"), Done);  // still there and working
-  EXPECT_EQ(Setting(ShowTime), 1);
+  EXPECT_EQ(Setting(VUZ_SETTING(ShowTime)), 1);
 
   machine.SetVector(0x21, machine.Cpu().ReadFarPtr(guestSaved.Segment, guestSaved.Offset));  // the guest steps aside
   EXPECT_EQ(Run("/unload"), Done);
@@ -366,11 +350,7 @@ TEST_F(Vuz, WithoutAResidentCopyItSaysSoAndBadArgumentsAreNamed) {
   EXPECT_EQ(screen, expected::NotResident);
   EXPECT_EQ(Run("TIME ON"), NotResident);
 
-  struct Case {
-    const char* Arguments;
-    const char* Message;
-  };
-  const Case bad[] = {
+  const Refusal bad[] = {
       {"TIEM ON", "TIEM: not a setting of VUZ\r\n"},
       {"TIME ON DATE", "DATE: give ON or OFF after it\r\n"},
       {"sound maybe", "sound maybe: give ON or OFF after it\r\n"},
@@ -386,17 +366,13 @@ TEST_F(Vuz, WithoutAResidentCopyItSaysSoAndBadArgumentsAreNamed) {
       {"FILE", "FILE: give the log file's name after it\r\n"},
       {"FILE A.LOG FILE B.LOG", "FILE B.LOG: give one log file only\r\n"},
   };
-  for (const Case& c : bad) {
-    EXPECT_EQ(Run(c.Arguments), BadArgument) << c.Arguments;
-    EXPECT_EQ(screen, std::string(c.Message) + NothingChanged);
-  }
+  for (const Refusal& c : bad) ExpectRefused(c.Arguments, c.Message);
 
   // With a copy resident: the same, and nothing changed.
   Install();
   const std::string before = Settings();
-  for (const Case& c : bad) {
-    EXPECT_EQ(Run(std::string("TIME ON ") + c.Arguments), BadArgument) << c.Arguments;
-    EXPECT_EQ(screen, std::string(c.Message) + NothingChanged);
+  for (const Refusal& c : bad) {
+    ExpectRefused(std::string("TIME ON ") + c.Arguments, c.Message);
     EXPECT_EQ(Settings(), before) << c.Arguments;
   }
   EXPECT_FALSE(machine.ReadFile("C:\\A.LOG").has_value());
@@ -429,7 +405,7 @@ class Entry : public Vuz {
     regs.DS = machine.Scratch().Segment;
     regs.ES = 0x4444;
     regs.Flags = CarryFlag;
-    CallEntry(machine, EntryOfModule(machine, logger), regs);
+    CallEntry(machine, EntryOfModule(machine, tsr), regs);
     return regs;
   }
 };
@@ -441,7 +417,9 @@ TEST_F(Entry, CommandsThirtyToThirtyFourReadAndSetTheirSettingsOnly) {
     uint8_t Set;  // 0: none
     uint16_t Setting;
   };
-  const Case cases[] = {{30, 31, ReadWriteLogging}, {32, 33, FailedCallLogging}, {34, 0, LoggingOn}};
+  const Case cases[] = {{30, 31, VUZ_SETTING(ReadWriteLogging)},
+                        {32, 33, VUZ_SETTING(FailedCallLogging)},
+                        {34, 0, VUZ_SETTING(LoggingOn)}};
   for (const Case& c : cases) {
     EXPECT_EQ(Command(c.Read, 0x77).AL, 0) << int(c.Read);
     std::string expected = Settings();
@@ -451,7 +429,7 @@ TEST_F(Entry, CommandsThirtyToThirtyFourReadAndSetTheirSettingsOnly) {
       EXPECT_EQ(set.AX, c.Set << 8 | 5);
       EXPECT_EQ(Settings(), expected) << int(c.Set);  // that byte, as sent
     } else {
-      machine.WriteByte(FarAdvance(*logger.Symbol("ResidentSettings"), c.Setting), 5);
+      machine.WriteByte(At("ResidentSettings", c.Setting), 5);
     }
     const RegisterFrame read = Command(c.Read, 0);
     EXPECT_EQ(read.AL, 5) << int(c.Read);
@@ -463,7 +441,7 @@ TEST_F(Entry, CommandsThirtyToThirtyFourReadAndSetTheirSettingsOnly) {
 
 TEST_F(Entry, CommandZeroAndThirtyFiveToTwoFiftyFiveDoNothing) {
   Install();
-  const FarPtr options = *logger.Symbol("FunctionOptions");
+  const FarPtr options = At("FunctionOptions");
   const std::string settings = Settings();
   const std::string table = machine.ReadBlock(options, 256 * 3);
   const std::string name = LogFileName();

@@ -12,12 +12,6 @@
 namespace testbed {
 namespace {
 
-RegisterFrame Call(Testbed& machine, uint16_t ax, FarPtr data = FarPtr{0, 0}, uint16_t bx = 0, uint16_t cx = 0) {
-  RegisterFrame regs = DosRegs(ax, data, bx, cx);
-  EXPECT_EQ(machine.Interrupt(0x21, regs).End, Ending::Returned);
-  return regs;
-}
-
 TEST(DosResults, FunctionsAboveTheLastAnswerAlZeroAndKeepTheCarry) {
   Testbed machine;
   for (uint16_t ax : {0x6D12, 0xB600, 0xDC34, 0xF3FF, 0xFF01}) {
@@ -51,7 +45,7 @@ TEST_P(DosResult, IsInTheRegistersMsDosUses) {
   if (c.Oem) options.Dos.Oem = *c.Oem;
   Testbed machine(options);
   machine.WriteFile("C:\\RO.TXT", "x", AttrReadOnly | AttrArchive);
-  RegisterFrame regs = Call(machine, c.Ax, TextInScratch(machine, 0, "C:\\RO.TXT"));
+  RegisterFrame regs = CallDos(machine, c.Ax, TextInScratch(machine, 0, "C:\\RO.TXT"));
   EXPECT_EQ(regs.Flags & CarryFlag, 0);
   EXPECT_EQ(regs.AX, c.ExpectedAx);
   if (c.ExpectedBx >= 0) {
@@ -78,13 +72,13 @@ TEST(DosResults, FindFirstAndNextGiveAxZero) {
   Testbed machine;
   machine.WriteFile("C:\\ONE.TXT", "1");
   machine.WriteFile("C:\\TWO.TXT", "2");
-  RegisterFrame first = Call(machine, 0x4E00, TextInScratch(machine, 0, "C:\\*.TXT"));
+  RegisterFrame first = CallDos(machine, 0x4E00, TextInScratch(machine, 0, "C:\\*.TXT"));
   EXPECT_EQ(first.Flags & CarryFlag, 0);
   EXPECT_EQ(first.AX, 0);
-  RegisterFrame next = Call(machine, 0x4F00);
+  RegisterFrame next = CallDos(machine, 0x4F00);
   EXPECT_EQ(next.Flags & CarryFlag, 0);
   EXPECT_EQ(next.AX, 0);
-  RegisterFrame none = Call(machine, 0x4F00);
+  RegisterFrame none = CallDos(machine, 0x4F00);
   EXPECT_EQ(none.Flags & CarryFlag, CarryFlag);
   EXPECT_EQ(none.AX, ErrorNoMoreFiles);
 }
@@ -123,7 +117,7 @@ TEST_P(ExtendedError, ClassifiesTheLastError) {
   ASSERT_EQ(failing.Flags & CarryFlag, CarryFlag);
   EXPECT_EQ(failing.AX, c.Error);
 
-  RegisterFrame error = Call(machine, 0x5900);
+  RegisterFrame error = CallDos(machine, 0x5900);
   EXPECT_EQ(error.AX, c.Error);
   EXPECT_EQ(error.BH, c.Class);
   EXPECT_EQ(error.BL, c.Action);
@@ -146,10 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConsoleOutput, FollowsHandle1WhereverItIsRedirected) {
   Testbed machine;
-  RegisterFrame create = Call(machine, 0x3C00, TextInScratch(machine, 0, "C:\\OUT.TXT"));
+  RegisterFrame create = CallDos(machine, 0x3C00, TextInScratch(machine, 0, "C:\\OUT.TXT"));
   ASSERT_EQ(create.Flags & CarryFlag, 0);
   uint16_t file = create.AX;
-  ASSERT_EQ(Call(machine, 0x4600, FarPtr{0, 0}, file, 1).Flags & CarryFlag, 0);  // handle 1 := the file
+  ASSERT_EQ(CallDos(machine, 0x4600, FarPtr{0, 0}, file, 1).Flags & CarryFlag, 0);  // handle 1 := the file
 
   RegisterFrame put{};
   put.AX = 0x0200;
@@ -159,12 +153,12 @@ TEST(ConsoleOutput, FollowsHandle1WhereverItIsRedirected) {
   direct.AX = 0x0600;
   direct.DX = 'B';
   machine.Interrupt(0x21, direct);
-  Call(machine, 0x0900, TextInScratch(machine, 0x40, "CD$"));
+  CallDos(machine, 0x0900, TextInScratch(machine, 0x40, "CD$"));
   machine.TypeKey(0x12, 'e');
-  EXPECT_EQ(Call(machine, 0x0100).AL, 'e');  // its echo goes the same way
+  EXPECT_EQ(CallDos(machine, 0x0100).AL, 'e');  // its echo goes the same way
 
-  Call(machine, 0x3E00, FarPtr{0, 0}, 1);
-  Call(machine, 0x3E00, FarPtr{0, 0}, file);
+  CallDos(machine, 0x3E00, FarPtr{0, 0}, 1);
+  CallDos(machine, 0x3E00, FarPtr{0, 0}, file);
   EXPECT_EQ(machine.ReadFile("C:\\OUT.TXT"), "ABCDe");
   EXPECT_EQ(machine.ScreenText(), "");
 }
@@ -175,7 +169,7 @@ TEST(ConsoleOutput, ReachesTheScreenThroughTheStandardHandle) {
   put.AX = 0x0200;
   put.DX = 'A';
   machine.Interrupt(0x21, put);
-  Call(machine, 0x0900, TextInScratch(machine, 0, "BC$"));
+  CallDos(machine, 0x0900, TextInScratch(machine, 0, "BC$"));
   EXPECT_EQ(machine.ScreenText(), "ABC");
 }
 
@@ -183,21 +177,21 @@ TEST(ConsoleOutput, ReachesTheScreenThroughTheStandardHandle) {
 // it is committed or closed; FCB function 23h and find first read it there.
 TEST(FcbFileSize, ComesFromTheDirectoryEntry) {
   Testbed machine;
-  RegisterFrame create = Call(machine, 0x3C00, TextInScratch(machine, 0, "C:\\GROW.DAT"));
+  RegisterFrame create = CallDos(machine, 0x3C00, TextInScratch(machine, 0, "C:\\GROW.DAT"));
   ASSERT_EQ(create.Flags & CarryFlag, 0);
   uint16_t handle = create.AX;
   FarPtr data = FarAdvance(machine.Scratch(), 0x100);
   machine.WriteBlock(data, std::string(300, 'g'));
   FarPtr fcb = FarAdvance(machine.Scratch(), 0x400);
   FarPtr dta = FarAdvance(machine.Scratch(), 0x500);
-  Call(machine, 0x1A00, dta);
+  CallDos(machine, 0x1A00, dta);
   auto recordsInDirectory = [&] {
     machine.WriteBlock(fcb, std::string("\0GROW    DAT", 12) + std::string(0x30, '\0'));
-    EXPECT_EQ(Call(machine, 0x2300, fcb).AL, 0x00);
+    EXPECT_EQ(CallDos(machine, 0x2300, fcb).AL, 0x00);
     return machine.ReadDword(FarAdvance(fcb, 0x21)) & 0xFFFFFF;
   };
   auto sizeFound = [&] {
-    EXPECT_EQ(Call(machine, 0x4E00, TextInScratch(machine, 0x40, "C:\\GROW.DAT")).Flags & CarryFlag, 0);
+    EXPECT_EQ(CallDos(machine, 0x4E00, TextInScratch(machine, 0x40, "C:\\GROW.DAT")).Flags & CarryFlag, 0);
     return machine.ReadDword(FarAdvance(dta, 0x1A));
   };
 
@@ -212,23 +206,17 @@ TEST(FcbFileSize, ComesFromTheDirectoryEntry) {
   EXPECT_EQ(recordsInDirectory(), 0u);
   EXPECT_EQ(sizeFound(), 0u);
 
-  Call(machine, 0x6800, FarPtr{0, 0}, handle);  // commit
+  CallDos(machine, 0x6800, FarPtr{0, 0}, handle);  // commit
   EXPECT_EQ(recordsInDirectory(), 3u);          // 300 bytes in 128-byte records
 
   write.AX = 0x4000;
   write.CX = 100;
   machine.Interrupt(0x21, write);
   EXPECT_EQ(recordsInDirectory(), 3u);
-  Call(machine, 0x3E00, FarPtr{0, 0}, handle);
+  CallDos(machine, 0x3E00, FarPtr{0, 0}, handle);
   EXPECT_EQ(recordsInDirectory(), 4u);
   EXPECT_EQ(sizeFound(), 400u);
 }
-
-}  // namespace
-}  // namespace testbed
-
-namespace testbed {
-namespace {
 
 // IOCTL input status of the console: ready only while a key waits.
 TEST(ConsoleInputStatus, IsReadyOnlyWhileAKeyWaits) {

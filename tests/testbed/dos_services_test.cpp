@@ -16,12 +16,6 @@ std::string HostFile(const char* path) {
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-RegisterFrame Dos(Testbed& machine, uint16_t ax, FarPtr data = FarPtr{0, 0}) {
-  RegisterFrame regs = DosRegs(ax, data);
-  EXPECT_EQ(machine.Interrupt(0x21, regs).End, Ending::Returned);
-  return regs;
-}
-
 // The largest free block, with the refusal of the request for all memory
 // checked too.
 uint16_t LargestFreeBlockRefused(Testbed& machine) {
@@ -46,8 +40,7 @@ RegisterFrame Execute(Testbed& machine, const std::string& program) {
   }
   RegisterFrame regs = DosRegs(0x4B00, path, block.Offset);
   regs.ES = block.Segment;
-  EXPECT_EQ(machine.Interrupt(0x21, regs).End, Ending::Returned);
-  return regs;
+  return CallDos(machine, regs);
 }
 
 TEST(DosServices, ExecRunsAChildAndReturnsToItsParent) {
@@ -58,7 +51,7 @@ TEST(DosServices, ExecRunsAChildAndReturnsToItsParent) {
   RegisterFrame exec = Execute(machine, "C:\\FILETEST.COM");
   EXPECT_EQ(exec.Flags & CarryFlag, 0);
   EXPECT_NE(machine.ScreenText().find("open missing cf=1 ax=0002"), std::string::npos);
-  EXPECT_EQ(Dos(machine, 0x4D00).AX, 0x0000);  // normal end, code 0
+  EXPECT_EQ(CallDos(machine, 0x4D00).AX, 0x0000);  // normal end, code 0
   EXPECT_EQ(machine.CurrentPsp(), machine.ForegroundPsp());
   EXPECT_EQ(machine.InDos(), 0);
   EXPECT_EQ(LargestFreeBlockRefused(machine), largest);  // the child's memory is free again
@@ -74,9 +67,9 @@ TEST(DosServices, ExecOfATsrKeepsItsMemoryAndReportsTheResidentEnd) {
   uint16_t largest = LargestFreeBlockRefused(machine);
   RegisterFrame exec = Execute(machine, "C:\\GUESTTSR.COM");
   EXPECT_EQ(exec.Flags & CarryFlag, 0);
-  EXPECT_EQ(Dos(machine, 0x4D00).AX, 0x0300);
+  EXPECT_EQ(CallDos(machine, 0x4D00).AX, 0x0300);
   EXPECT_LT(LargestFreeBlockRefused(machine), largest);
-  EXPECT_EQ(Dos(machine, 0xE700).AX, 0x4B4F);  // the resident hook answers
+  EXPECT_EQ(CallDos(machine, 0xE700).AX, 0x4B4F);  // the resident hook answers
 }
 
 TEST(DosServices, MemoryBlocksAreAllocatedResizedAndFreed) {
@@ -126,21 +119,21 @@ TEST(DosServices, ReadOnlyFilesRefuseWritingAndAFullDiskTakesNothing) {
   Testbed machine;
   machine.WriteFile("C:\\LOCKED.TXT", "old", AttrReadOnly);
   FarPtr locked = TextInScratch(machine, 0, "C:\\LOCKED.TXT");
-  RegisterFrame write = Dos(machine, 0x3D01, locked);
+  RegisterFrame write = CallDos(machine, 0x3D01, locked);
   EXPECT_EQ(write.Flags & CarryFlag, CarryFlag);
   EXPECT_EQ(write.AX, 0x0005);
-  RegisterFrame create = Dos(machine, 0x3C00, locked);
+  RegisterFrame create = CallDos(machine, 0x3C00, locked);
   EXPECT_EQ(create.AX, 0x0005);
-  RegisterFrame remove = Dos(machine, 0x4100, locked);
+  RegisterFrame remove = CallDos(machine, 0x4100, locked);
   EXPECT_EQ(remove.AX, 0x0005);
-  RegisterFrame read = Dos(machine, 0x3D00, locked);
+  RegisterFrame read = CallDos(machine, 0x3D00, locked);
   EXPECT_EQ(read.Flags & CarryFlag, 0);
-  RegisterFrame attributes = Dos(machine, 0x4300, locked);
+  RegisterFrame attributes = CallDos(machine, 0x4300, locked);
   EXPECT_EQ(attributes.CX, AttrReadOnly);
   EXPECT_EQ(machine.ReadFile("LOCKED.TXT"), "old");
 
   machine.SetDiskFull(true);
-  RegisterFrame full = Dos(machine, 0x3C00, TextInScratch(machine, 0, "C:\\NEW.TXT"));
+  RegisterFrame full = CallDos(machine, 0x3C00, TextInScratch(machine, 0, "C:\\NEW.TXT"));
   ASSERT_EQ(full.Flags & CarryFlag, 0);
   FarPtr data = TextInScratch(machine, 0x40, "data");
   RegisterFrame put{};
@@ -175,32 +168,32 @@ TEST(DosServices, FcbsCreateWriteReadRenameFindAndDelete) {
   EXPECT_EQ(machine.ReadBlock(FarAdvance(fcb, 1), 11), "RECORDS DAT");
 
   machine.WriteBlock(dta, std::string(128, 'r'));
-  Dos(machine, 0x1A00, dta);
-  EXPECT_EQ(Dos(machine, 0x1600, fcb).AL, 0x00);
-  EXPECT_EQ(Dos(machine, 0x1500, fcb).AL, 0x00);
-  EXPECT_EQ(Dos(machine, 0x1500, fcb).AL, 0x00);
-  EXPECT_EQ(Dos(machine, 0x1000, fcb).AL, 0x00);
+  CallDos(machine, 0x1A00, dta);
+  EXPECT_EQ(CallDos(machine, 0x1600, fcb).AL, 0x00);
+  EXPECT_EQ(CallDos(machine, 0x1500, fcb).AL, 0x00);
+  EXPECT_EQ(CallDos(machine, 0x1500, fcb).AL, 0x00);
+  EXPECT_EQ(CallDos(machine, 0x1000, fcb).AL, 0x00);
   EXPECT_EQ(machine.ReadFile("RECORDS.DAT"), std::string(256, 'r'));
 
-  EXPECT_EQ(Dos(machine, 0x0F00, fcb).AL, 0x00);
+  EXPECT_EQ(CallDos(machine, 0x0F00, fcb).AL, 0x00);
   EXPECT_EQ(machine.ReadDword(FarAdvance(fcb, 0x10)), 256u);
   machine.WriteBlock(dta, std::string(128, '-'));
   machine.WriteDword(FarAdvance(fcb, 0x21), 1);
-  EXPECT_EQ(Dos(machine, 0x2100, fcb).AL, 0x00);
+  EXPECT_EQ(CallDos(machine, 0x2100, fcb).AL, 0x00);
   EXPECT_EQ(machine.ReadBlock(dta, 128), std::string(128, 'r'));
   machine.WriteDword(FarAdvance(fcb, 0x21), 2);
-  EXPECT_EQ(Dos(machine, 0x2100, fcb).AL, 0x01);  // past the end
-  EXPECT_EQ(Dos(machine, 0x1000, fcb).AL, 0x00);
+  EXPECT_EQ(CallDos(machine, 0x2100, fcb).AL, 0x01);  // past the end
+  EXPECT_EQ(CallDos(machine, 0x1000, fcb).AL, 0x00);
 
   machine.WriteBlock(FarAdvance(fcb, 0x11), "LOG?????TXT");
-  EXPECT_EQ(Dos(machine, 0x1700, fcb).AL, 0x00);
+  EXPECT_EQ(CallDos(machine, 0x1700, fcb).AL, 0x00);
   EXPECT_TRUE(machine.ReadFile("LOGORDS.TXT").has_value());
 
   machine.WriteBlock(FarAdvance(fcb, 1), "????????TXT");
-  EXPECT_EQ(Dos(machine, 0x1100, fcb).AL, 0x00);
+  EXPECT_EQ(CallDos(machine, 0x1100, fcb).AL, 0x00);
   EXPECT_EQ(machine.ReadBlock(FarAdvance(dta, 1), 11), "LOGORDS TXT");
-  EXPECT_EQ(Dos(machine, 0x1200, fcb).AL, 0xFF);
-  EXPECT_EQ(Dos(machine, 0x1300, fcb).AL, 0x00);
+  EXPECT_EQ(CallDos(machine, 0x1200, fcb).AL, 0xFF);
+  EXPECT_EQ(CallDos(machine, 0x1300, fcb).AL, 0x00);
   EXPECT_FALSE(machine.ReadFile("LOGORDS.TXT").has_value());
   EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front();
 }

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "tests/testbed/logger_fixture.h"
+#include "logger_fixture.h"
 
 namespace testbed {
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "group_log.h"
-#include "tests/testbed/logger_fixture.h"
+#include "logger_fixture.h"
 
 namespace testbed {
 namespace {

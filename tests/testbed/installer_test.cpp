@@ -11,6 +11,7 @@
 
 #include "expected_texts.h"
 #include "resident_helpers.h"
+#include "resident_logger.h"
 #include "testbed/testbed.h"
 
 namespace testbed {
@@ -56,13 +57,9 @@ class Installer : public ResidentProgramTest {
   RunResult Start(const std::string& arguments, uint64_t limit = 0) { return machine.Run(VUZ_TSR_COM, arguments, limit); }
 
   // Installs a copy that goes resident, and keeps its symbols.
-  void Install(const std::string& arguments) {
-    const RunResult run = Start(arguments);
-    ASSERT_EQ(run.End, Ending::Resident) << run.FaultText << machine.ScreenText();
-    tsr = machine.LastProgram();
-  }
+  void Install(const std::string& arguments) { MakeResident(VUZ_TSR_COM, arguments); }
 
-  uint8_t LoggingOn() const { return Byte("ResidentSettings", 2); }
+  uint8_t LoggingOn() const { return Byte("ResidentSettings", VUZ_SETTING(LoggingOn)); }
 
   // The names on drive C: besides the program itself.
   std::set<std::string> FilesOfC() const {
@@ -90,7 +87,6 @@ class Installer : public ResidentProgramTest {
     close.BX = regs.AX;
     machine.Interrupt(0x21, close);
   }
-
 };
 
 TEST_F(Installer, InstallsShowsWhereItLogsAndTheLogStartsWithTheHeading) {
@@ -120,7 +116,7 @@ TEST_F(Installer, LoggingOffSwitchInEveryFormAndTheHotkeyTurnsItOn) {
     RunResult run = fresh.Run(VUZ_TSR_COM, arguments);
     ASSERT_EQ(run.End, Ending::Resident) << fresh.ScreenText();
     EXPECT_EQ(fresh.ScreenText(), Banner + Installed("C:\\LOG.TXT"));
-    EXPECT_EQ(fresh.ReadByte(FarAdvance(*fresh.LastProgram().Symbol("ResidentSettings"), 2)), 0);
+    EXPECT_EQ(fresh.ReadByte(FarAdvance(*fresh.LastProgram().Symbol("ResidentSettings"), VUZ_SETTING(LoggingOn))), 0);
   }
   Install("/L log.txt");
   EXPECT_EQ(LoggingOn(), 0);

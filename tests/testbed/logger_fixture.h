@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "expected_texts.h"
 #include "resident_helpers.h"
 #include "testbed/testbed.h"
 
@@ -13,13 +14,7 @@ namespace testbed {
 
 // The heading of a new log file with the start settings (In# and Fn# shown,
 // no time or date), in code page 437.
-// clang-format off
-inline const std::string DefaultHeading =
-    "\xDA\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC2" + std::string(19, '\xC4') + "\xC2" + std::string(50, '\xC4') + "\xBF\r\n"
-    "\xB3In#\xB3" "Fn#\xB3Operation          \xB3Information sent -> returned" + std::string(22, ' ') + "\xB3\r\n"
-    "\xC0\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC1" + std::string(19, '\xC4') + "\xC1" + std::string(50, '\xC4') + "\xD9\r\n"
-    "\r\n";
-// clang-format on
+inline const std::string DefaultHeading = expected::Heading(false);
 
 // Lines of calls the tests make, as the start settings show them.
 inline const std::string VersionLine = " $21 $30 Get DOS Version     -> 5.0 (OEM #255)\r\n";
@@ -33,20 +28,12 @@ class LoggerTest : public ResidentProgramTest {
   explicit LoggerTest(const Options& options = {}) : ResidentProgramTest(options) {}
 
   // Installs VUZ-TSR.COM with the command line; a new log file asks nothing.
-  void Install(const std::string& commandLine = "C:\\LOG.TXT") {
-    RunResult run = machine.Run(VUZ_TSR_COM, commandLine);
-    ASSERT_EQ(run.End, Ending::Resident) << run.FaultText << machine.ScreenText();
-    tsr = machine.LastProgram();
-  }
+  void Install(const std::string& commandLine = "C:\\LOG.TXT") { MakeResident(VUZ_TSR_COM, commandLine); }
 
   // INT 21h from the foreground program; gives the registers it returned.
-  RegisterFrame Dos(RegisterFrame regs) {
-    EXPECT_EQ(machine.Interrupt(0x21, regs).End, Ending::Returned);
-    return regs;
-  }
+  RegisterFrame Dos(RegisterFrame regs) { return CallDos(machine, regs); }
   RegisterFrame Dos(uint16_t ax, uint16_t dx = 0) {
-    RegisterFrame regs{};
-    regs.AX = ax;
+    RegisterFrame regs = DosRegs(ax);
     regs.DX = dx;
     return Dos(regs);
   }

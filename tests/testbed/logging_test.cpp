@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "expected_texts.h"
-#include "tests/testbed/logger_fixture.h"
+#include "logger_fixture.h"
 
 namespace testbed {
 namespace {

@@ -29,9 +29,7 @@ class Manager : public ResidentProgramTest {
   explicit Manager(const Options& options = {}) : ResidentProgramTest(options) {}
 
   Program Install(const std::string& arguments = "") {
-    RunResult run = machine.Run(MANAGER_COM, arguments);
-    EXPECT_EQ(run.End, Ending::Resident) << run.FaultText << machine.ScreenText();
-    tsr = machine.LastProgram();
+    MakeResident(MANAGER_COM, arguments);
     return tsr;
   }
 

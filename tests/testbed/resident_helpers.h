@@ -1,9 +1,9 @@
 // What the testbed tests share, most of them about resident programs: the
 // vectors and the free memory to compare before and after, the registers of
-// a DOS call (with a name in the scratch memory), a DOS version to run, a
-// module's command entry reached as the configuration program reaches it,
-// the hotkey chord, and a fixture with the machine and the program it made
-// resident.
+// a DOS call (with a name in the scratch memory) and the call itself, a DOS
+// version to run, a module's command entry reached as the configuration
+// program reaches it, the hotkey chord, and a fixture with the machine and
+// the program it made resident.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -54,6 +54,17 @@ inline RegisterFrame DosRegs(uint16_t ax, FarPtr dsdx = FarPtr{0, 0}, uint16_t b
 // The same with DS:DX at `name`, written NUL-ended into the scratch memory.
 inline RegisterFrame WithName(Testbed& machine, uint16_t ax, const std::string& name, uint16_t bx = 0, uint16_t cx = 0) {
   return DosRegs(ax, TextInScratch(machine, 0, name), bx, cx);
+}
+
+// INT 21h from the foreground program, which must return; the registers it
+// gave back.
+inline RegisterFrame CallDos(Testbed& machine, RegisterFrame regs) {
+  EXPECT_EQ(machine.Interrupt(0x21, regs).End, Ending::Returned);
+  return regs;
+}
+inline RegisterFrame CallDos(Testbed& machine, uint16_t ax, FarPtr dsdx = FarPtr{0, 0}, uint16_t bx = 0,
+                             uint16_t cx = 0) {
+  return CallDos(machine, DosRegs(ax, dsdx, bx, cx));
 }
 
 // Options for a machine whose DOS reports the version; `dos300CriticalErrorBelow`
@@ -148,6 +159,14 @@ void ExpectSameCxToEs(const Got& got, const Want& want) {
 class ResidentProgramTest : public ::testing::Test {
  public:
   explicit ResidentProgramTest(const Options& options = {}) : machine(options) {}
+
+  // Runs the program with the command line; it must stay resident, and is
+  // then `tsr`.
+  void MakeResident(const std::string& comFile, const std::string& commandLine) {
+    const RunResult run = machine.Run(comFile, commandLine);
+    ASSERT_EQ(run.End, Ending::Resident) << run.FaultText << machine.ScreenText();
+    tsr = machine.LastProgram();
+  }
 
   FarPtr At(const char* symbol, uint16_t plus = 0) const {
     const std::optional<FarPtr> at = tsr.Symbol(symbol);

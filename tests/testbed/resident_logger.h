@@ -32,9 +32,7 @@ class ResidentLogger : public ResidentProgramTest {
     freeBefore = LargestFreeBlock();
     RegisterFrame clock{};  // INT 1Ah: any interrupt that returns with IRET
     returnSp = machine.Interrupt(0x1A, clock).Regs.SP;
-    RunResult run = machine.Run(VUZ_TSR_COM, arguments);
-    ASSERT_EQ(run.End, Ending::Resident) << run.FaultText << machine.ScreenText();
-    tsr = machine.LastProgram();
+    MakeResident(VUZ_TSR_COM, arguments);
   }
 
   uint8_t Setting(uint16_t field) const { return Byte("ResidentSettings", field); }
@@ -102,9 +100,7 @@ class ResidentLogger : public ResidentProgramTest {
   }
 
   RegisterFrame Dos(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, FarPtr dsdx = FarPtr{0, 0}) {
-    RegisterFrame regs = DosRegs(ax, dsdx, bx, cx);
-    machine.Interrupt(0x21, regs);
-    return regs;
+    return CallDos(machine, ax, dsdx, bx, cx);
   }
   // A DOS call that the logger logs, and its line.
   void LoggedCall() { Dos(0x3000); }

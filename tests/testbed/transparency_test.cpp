@@ -16,6 +16,7 @@
 #include <sstream>
 #include <vector>
 
+#include "expected_texts.h"
 #include "resident_helpers.h"
 #include "testbed/testbed.h"
 #include "workload_record.h"
@@ -126,13 +127,6 @@ std::string Describe(const WorkloadRecord& r) {
   return text.str();
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  for (size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) lines.push_back(text.substr(at, end - at));
-  return lines;
-}
-
 // The DOS versions differ in where InDOS and the critical-error byte lie,
 // which decides when the logger's flush may run.
 class Transparency : public ::testing::TestWithParam<DosVersion> {
@@ -176,7 +170,7 @@ TEST_P(Transparency, EveryCallGetsTheSameResultsAsWithoutTheLogger) {
 // The In#/Fn# columns of the log name the calls in the order they were
 // made; a call that came back with the carry flag set has its mark.
 TEST_P(Transparency, TheLogHasALineForEveryCallInOrder) {
-  const std::vector<std::string> lines = Lines(logged->Log);
+  const std::vector<std::string> lines = expected::Lines(logged->Log);
   ASSERT_GT(lines.size(), 10u);
   EXPECT_EQ(lines[0].substr(0, 1), "\xDA");  // the heading's top border
   std::vector<const std::string*> calls;

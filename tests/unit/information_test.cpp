@@ -11,13 +11,6 @@
 
 namespace {
 
-std::vector<uint8_t> DosFunctionsAsked;
-
-void RecordAndAnswer(uint8_t intNo, RegisterFrame& regs) {
-  if (intNo == 0x21) DosFunctionsAsked.push_back(regs.AH);
-  AnswerTestClock(intNo, regs);
-}
-
 class InformationTable : public ResidentTest, public testing::WithParamInterface<InformationCase> {
  protected:
   void SetUp() override {

@@ -55,13 +55,6 @@ TEST_F(LogLineTest, ALineWithTimeOrDateIs79CharactersWithItsColumnsInPlace) {
   }
 }
 
-std::vector<uint8_t> DosFunctionsAsked;
-
-void RecordAndAnswer(uint8_t intNo, RegisterFrame& regs) {
-  DosFunctionsAsked.push_back(regs.AH);
-  AnswerTestClock(intNo, regs);
-}
-
 TEST_F(LogLineTest, AsksDosForTimeAndDateOnlyWhenShown) {
   Host.Interrupt = RecordAndAnswer;
   const std::pair<uint8_t, std::vector<uint8_t>> cases[] = {

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cases/decoder_cases.h"
 #include "cases/format_cases.h"
@@ -32,6 +33,14 @@ class ResidentTest : public testing::Test {
     Host.Reset();
   }
 };
+
+// With Host.Interrupt = RecordAndAnswer: AH of every interrupt issued (the
+// code under test asks only INT 21h), each answered as AnswerTestClock does.
+inline std::vector<uint8_t> DosFunctionsAsked;
+inline void RecordAndAnswer(uint8_t intNo, RegisterFrame& regs) {
+  DosFunctionsAsked.push_back(regs.AH);
+  AnswerTestClock(intNo, regs);
+}
 
 // Failing table cases are shown by what they expect, unprintable bytes as \xHH.
 void PrintExpected(const char* expected, std::ostream* os);

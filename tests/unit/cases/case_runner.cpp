@@ -73,10 +73,18 @@ void RunValueCase(const ValueCase& c, CountedText& out) {
   }
 }
 
+namespace {
+
+// The fixture's bytes at `at`, FixtureFiller over the rest of ScratchSize.
+void PlaceFixture(FarPtr at, const Fixture& memory) {
+  for (uint16_t i = 0; i != ScratchSize; ++i) PokeByte(FarAdvance(at, i), FixtureFiller);
+  for (uint8_t i = 0; i != memory.Count; ++i) PokeByte(FarAdvance(at, i), static_cast<uint8_t>(memory.Bytes[i]));
+}
+
+}  // namespace
+
 void RunMemoryCase(const MemoryCase& c, FarPtr scratch, CountedText& out) {
-  for (uint16_t i = 0; i != ScratchSize; ++i) PokeByte(FarAdvance(scratch, i), FixtureFiller);
-  for (uint8_t i = 0; i != c.Memory.Count; ++i)
-    PokeByte(FarAdvance(scratch, i), static_cast<uint8_t>(c.Memory.Bytes[i]));
+  PlaceFixture(scratch, c.Memory);
   switch (c.Op) {
     case MemoryDecoder::CallerText:
       ReadCallerText(out, scratch, c.Limit);
@@ -113,10 +121,7 @@ namespace {
 void PlaceImage(CaseImageName name) {
   if (name == NoImage) return;
   const CaseImage& image = CaseImages[name];
-  const FarPtr at = MakeFarPtr(image.Segment, image.Offset);
-  for (uint16_t i = 0; i != ScratchSize; ++i) PokeByte(FarAdvance(at, i), FixtureFiller);
-  for (uint8_t i = 0; i != image.Memory.Count; ++i)
-    PokeByte(FarAdvance(at, i), static_cast<uint8_t>(image.Memory.Bytes[i]));
+  PlaceFixture(MakeFarPtr(image.Segment, image.Offset), image.Memory);
 }
 
 }  // namespace
