@@ -43,10 +43,9 @@ void DosConsoleIo::WaitKey(bool checkBreak, std::function<void(uint8_t)> then) {
   Machine& m = dos_.M();
   Registers r = m.Regs();
   r.Flags |= FlagInterrupt;
-  m.SetRegs(r);
-  if (!dos_.MayIssueIdle()) return TakeKey(checkBreak, then);
   r.AH = 0x01;
   m.SetRegs(r);
+  if (!dos_.MayIssueIdle()) return TakeKey(checkBreak, then);
   m.CallInterrupt(0x16, [this, &m, checkBreak, then] {
     if ((m.Regs().Flags & FlagZero) == 0) return TakeKey(checkBreak, then);
     dos_.IssueIdle([this, checkBreak, then] { WaitKey(checkBreak, then); });

@@ -187,9 +187,9 @@ DriveC::Entry DriveC::Describe(const std::string& dos) const {
   e.Name = dos.substr(dos.rfind('\\') + 1);
   e.Attributes = Attributes(dos);
   std::error_code ec;
-  auto held = entrySizes_.find(dos);
-  if (held != entrySizes_.end()) {
-    e.Size = held->second;
+  auto meta = meta_.find(dos);
+  if (meta != meta_.end() && meta->second.HeldSize) {
+    e.Size = *meta->second.HeldSize;
   } else if ((e.Attributes & AttrDirectory) == 0) {
     e.Size = static_cast<uint32_t>(std::filesystem::file_size(HostOf(dos), ec));
   }
@@ -245,9 +245,16 @@ uint32_t DriveC::StampOf(const std::string& dos) const {
   return it == meta_.end() || it->second.DateTime == 0 ? now_() : it->second.DateTime;
 }
 
-void DriveC::Forget(const std::string& dos) {
-  meta_.erase(dos);
-  entrySizes_.erase(dos);
+void DriveC::Forget(const std::string& dos) { meta_.erase(dos); }
+
+void DriveC::HoldEntrySize(const std::string& dos, uint32_t size) {
+  Meta& m = meta_[dos];
+  if (!m.HeldSize) m.HeldSize = size;
+}
+
+void DriveC::UpdateEntrySize(const std::string& dos) {
+  auto it = meta_.find(dos);
+  if (it != meta_.end()) it->second.HeldSize.reset();
 }
 
 void DriveC::Rename(const std::string& from, const std::string& to) {
@@ -257,11 +264,6 @@ void DriveC::Rename(const std::string& from, const std::string& to) {
   if (it != meta_.end()) {
     meta_[to] = it->second;
     meta_.erase(from);
-  }
-  auto held = entrySizes_.find(from);
-  if (held != entrySizes_.end()) {
-    entrySizes_[to] = held->second;
-    entrySizes_.erase(held);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,8 +68,8 @@ class DriveC {
   // DOS writes a file's size into its directory entry only when the file is
   // closed or committed; until then listings and FCB function 23h see the
   // size held here. A hold already there is kept.
-  void HoldEntrySize(const std::string& dos, uint32_t size) { entrySizes_.emplace(dos, size); }
-  void UpdateEntrySize(const std::string& dos) { entrySizes_.erase(dos); }
+  void HoldEntrySize(const std::string& dos, uint32_t size);
+  void UpdateEntrySize(const std::string& dos);
   void Rename(const std::string& from, const std::string& to);
 
   const std::string& CurrentDirectory() const { return cwd_; }  // without drive and leading '\'
@@ -86,11 +87,11 @@ class DriveC {
   struct Meta {
     uint8_t Attributes = AttrArchive;
     uint32_t DateTime = 0;  // date in the high word, time in the low word
+    std::optional<uint32_t> HeldSize;  // the size in the directory entry while the file changes
   };
   std::filesystem::path folder_;
   std::function<uint32_t()> now_;
   std::map<std::string, Meta> meta_;
-  std::map<std::string, uint32_t> entrySizes_;
   std::string cwd_;
   bool diskFull_ = false;
   unsigned notReady_ = 0;

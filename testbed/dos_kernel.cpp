@@ -140,6 +140,12 @@ void DosKernel::LowerInDosOfCurrentCall() {
   UpdateInDos();
 }
 
+// After a handler that DOS called with InDOS lowered (INT 23h, INT 24h).
+void DosKernel::RaiseInDosOfCurrentCall() {
+  calls_.back().RaisedInDos = RaisesInDos(calls_.back().Entry.AH);
+  UpdateInDos();
+}
+
 // A call a real DOS could not serve now is served all the same, and recorded.
 void DosKernel::CheckReentry(const Registers& r) {
   DosBusyState state;
@@ -207,8 +213,7 @@ void DosKernel::ControlC() {
   LowerInDosOfCurrentCall();
   machine_.SetRegs(entry);
   machine_.CallInterrupt(0x23, [this] {
-    calls_.back().RaisedInDos = RaisesInDos(calls_.back().Entry.AH);
-    UpdateInDos();
+    RaiseInDosOfCurrentCall();
     Redispatch();
   });
 }
@@ -264,8 +269,7 @@ bool DosKernel::TouchesDisk(const Registers& r) {
 bool DosKernel::StartCriticalError(const Registers& r) {
   if (!drive_.NotReady() || !TouchesDisk(r) || !drive_.AccessFails()) return false;
   Machine& m = machine_;
-  calls_.back().RaisedInDos = false;
-  UpdateInDos();
+  LowerInDosOfCurrentCall();
   m.WriteByte(DosSegment, criticalErrorOffset_, 1);
   for (uint16_t value : {r.ES, r.DS, r.BP, r.DI, r.SI, r.DX, r.CX, r.BX, r.AX}) m.Push(value);
   bool write = r.AH == 0x40 || r.AH == 0x15 || r.AH == 0x22 || r.AH == 0x28;
@@ -284,8 +288,7 @@ bool DosKernel::StartCriticalError(const Registers& r) {
     after.SP = static_cast<uint16_t>(after.SP + 18);
     machine_.SetRegs(after);
     machine_.WriteByte(DosSegment, criticalErrorOffset_, 0);
-    calls_.back().RaisedInDos = RaisesInDos(r.AH);
-    UpdateInDos();
+    RaiseInDosOfCurrentCall();
     FinishCriticalError(r, answer);
   });
   return true;

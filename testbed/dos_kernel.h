@@ -111,6 +111,7 @@ class DosKernel {
   void PlaceInDos();
   void EnterDos();
   void CheckReentry(const Registers& r);
+  void RaiseInDosOfCurrentCall();
   void LeaveDos();
   void UpdateInDos();
   void Dispatch(Registers r);

@@ -20,9 +20,9 @@ struct DosBusyState {
   bool CriticalError = false;    // an INT 24h handler is running
 };
 
-// The functions served on the caller's stack without raising InDOS (33h,
-// 50h, 51h, 62h, 64h, and every number above the last function, which the
-// dispatcher answers before anything else).
+// Whether DOS raises InDOS for `function`: all but those served on the
+// caller's stack (33h, 50h, 51h, 62h, 64h, and every number above the last
+// function, which the dispatcher answers before anything else).
 bool RaisesInDos(uint8_t function);
 
 // Why a real DOS could not safely serve `function` now; empty when it can.

@@ -20,8 +20,7 @@ class ElfSymbols {
   // Reads the symbols of a 32-bit ELF file; an unreadable file gives none.
   explicit ElfSymbols(const std::string& path);
 
-  std::optional<uint32_t> Find(const std::string& name) const;
-  std::optional<ElfSymbol> Lookup(const std::string& name) const;
+  std::optional<ElfSymbol> Find(const std::string& name) const;
   bool Empty() const { return symbols_.empty(); }
 
  private:

@@ -275,7 +275,6 @@ void Machine::OnCode(uint32_t address) {
   ++time_;
   ++executed_;
   ++segmentCounts_[currentCs_];
-  if (!profile_.empty() && currentCs_ == profiled_) ++profile_[(address - (static_cast<uint32_t>(profiled_) << 4)) & 0xFFFF];
   currentAddress_ = address;
   if (time_ >= nextCheck_ && !resumedTrap) CheckDevices();
   previousPc_ = address;

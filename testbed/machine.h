@@ -105,13 +105,6 @@ class Machine {
   uint64_t Time() const { return time_; }
   uint64_t Executed() const { return executed_; }
   uint64_t ExecutedIn(uint16_t segment) const { return segmentCounts_[segment]; }
-  // Counts instructions by offset in one segment from now on (for finding
-  // where a program spends them); empty when not profiling.
-  void ProfileSegment(uint16_t segment) {
-    profiled_ = segment;
-    profile_.assign(0x10000, 0);
-  }
-  const std::vector<uint64_t>& Profile() const { return profile_; }
   uint64_t TimerInterrupts() const { return timerInterrupts_; }
 
   // Calls of services the machine does not provide, for tests to assert on.
@@ -159,8 +152,6 @@ class Machine {
   uint64_t time_ = 0;
   uint64_t executed_ = 0;
   std::vector<uint64_t> segmentCounts_;
-  uint16_t profiled_ = 0;
-  std::vector<uint64_t> profile_;
   uint64_t timerInterrupts_ = 0;
   uint64_t limit_ = 0;
   uint64_t nextCheck_ = 0;

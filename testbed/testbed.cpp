@@ -33,13 +33,13 @@ std::ostream& operator<<(std::ostream& out, Ending ending) {
 }
 
 std::optional<FarPtr> Program::Symbol(const std::string& name) const {
-  std::optional<uint32_t> value = Symbols.Find(name);
-  if (!value) return std::nullopt;
-  return MakeFarPtr(Psp, static_cast<uint16_t>(*value));
+  std::optional<ElfSymbol> symbol = Symbols.Find(name);
+  if (!symbol) return std::nullopt;
+  return MakeFarPtr(Psp, static_cast<uint16_t>(symbol->Value));
 }
 
 std::optional<StackArea> Program::Stack(const std::string& name) const {
-  std::optional<ElfSymbol> symbol = Symbols.Lookup(name);
+  std::optional<ElfSymbol> symbol = Symbols.Find(name);
   if (!symbol || symbol->Size == 0 || symbol->Size > 0xFFFF) return std::nullopt;
   return StackArea{MakeFarPtr(Psp, static_cast<uint16_t>(symbol->Value)), static_cast<uint16_t>(symbol->Size)};
 }

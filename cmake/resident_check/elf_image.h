@@ -1,5 +1,6 @@
 // A linked 32-bit ELF program as the resident check needs it: sections,
-// symbols and the relocations kept by the linker (ld --emit-relocs).
+// symbols and the relocations kept by the linker (ld --emit-relocs). The
+// testbed reads a program's symbols through it too.
 #pragma once
 #include <elf.h>
 #include <stdint.h>

@@ -105,7 +105,8 @@ struct DataUse {
 };
 
 // Returns the number of errors found.
-int Check(const ElfImage& elf, const Program& program, const std::string& name) {
+int Check(const Program& program, const std::string& name) {
+  const ElfImage& elf = program.Elf;
   int errors = 0;
   std::map<std::pair<uint32_t, uint32_t>, DataUse> residentData;  // by section, address
   for (const ElfRelocation& relocation : elf.Relocations()) {
@@ -143,9 +144,9 @@ int Check(const ElfImage& elf, const Program& program, const std::string& name) 
   return errors;
 }
 
-void ReportSizes(const ElfImage& elf, const Program& program, const std::filesystem::path& com) {
+void ReportSizes(const Program& program, const std::filesystem::path& com) {
   uint32_t code = 0, data = 0, stack = 0;
-  for (const ElfSection& s : elf.Sections()) {
+  for (const ElfSection& s : program.Elf.Sections()) {
     if (!s.Allocated() || s.Header.sh_addr >= program.ResidentEnd) continue;
     (s.Executable() ? code : s.Name == ".stack" ? stack : data) += s.Header.sh_size;
   }
@@ -173,9 +174,9 @@ int main(int argc, char** argv) {
     const auto residentEnd = elf.FindSymbol("_resident_end");
     if (!residentEnd) throw std::runtime_error(name + ": no _resident_end symbol");
     const Program program{elf, *residentEnd};
-    const int errors = transient ? 0 : Check(elf, program, name);
+    const int errors = transient ? 0 : Check(program, name);
     if (errors == 0) {
-      ReportSizes(elf, program, com);
+      ReportSizes(program, com);
       return 0;
     }
     std::cerr << name << ": " << errors << " reference(s) from the resident part to installer-only code or data\n";
