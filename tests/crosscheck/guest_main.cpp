@@ -34,8 +34,8 @@ void SetDosVector(FarPtr handler) {
 
 extern "C" [[noreturn]] void ProgramMain() {
   GuestPreviousDos = PeekFarPtr(DosVector);
-  SetDosVector(MakeFarPtr(OwnSegment(), NearOffset(reinterpret_cast<const void*>(&FakeClockHook))));
-  PreviousDosVector() = MakeFarPtr(OwnSegment(), NearOffset(reinterpret_cast<const void*>(&FakePreviousDos)));
+  SetDosVector(OwnHandler(FakeClockHook));
+  PreviousDosVector() = OwnHandler(FakePreviousDos);
   WriteCaseResults(WriteText, MakeFarPtr(OwnSegment(), NearOffset(Scratch)));
   SetDosVector(GuestPreviousDos);
   Halt(0);

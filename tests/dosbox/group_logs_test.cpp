@@ -8,20 +8,10 @@
 #include <string>
 
 #include "dosbox_runner.h"
+#include "expected_texts.h"
 #include "group_log.h"
 
 namespace {
-
-std::string Rule(size_t width) { return std::string(width, '\xC4'); }
-
-// The heading of a new log with the start-up columns, In# and Fn#.
-std::string Heading() {
-  const std::string bar = "\xB3";
-  const std::string title = bar + "In#" + bar + "Fn#" + bar + "Operation          " + bar + "Information sent -> returned";
-  return "\xDA" + Rule(3) + "\xC2" + Rule(3) + "\xC2" + Rule(19) + "\xC2" + Rule(50) + "\xBF\r\n" + title +
-         std::string(79 - title.size(), ' ') + bar + "\r\n" + "\xC0" + Rule(3) + "\xC1" + Rule(3) + "\xC1" + Rule(19) +
-         "\xC1" + Rule(50) + "\xD9\r\n" + "\r\n";
-}
 
 // DOSBox 0.74's answers, which the log follows. Its drive C: (a mounted
 // folder) reports 127 sectors of 512 bytes a cluster, 16383 clusters, 4031
@@ -57,8 +47,7 @@ group_calls::DosAnswers DosBoxAnswers() {
 }
 
 TEST(GroupLogsInDosBox, EveryCallOfTheGroupsHasItsLine) {
-  dosbox::RunRequest request;
-  for (const char* file : {VUZ_TSR_COM, VUZ_COM, GROUPS_COM, WAIT_COM}) request.Files.insert(dosbox::HostFile(file));
+  dosbox::RunRequest request = dosbox::WithHostFiles({VUZ_TSR_COM, VUZ_COM, GROUPS_COM, WAIT_COM});
   request.Commands = {
       {.Line = "VUZ-TSR.COM VUZ.LOG"},
       {.Line = "VUZ.COM +18 +1A +1D-1E +20 +34 +37 +44 +48-4A +50-55 +58 +60-64 +66-67 +69-6B FAILED ON REPEAT 0"},
@@ -80,9 +69,9 @@ TEST(GroupLogsInDosBox, EveryCallOfTheGroupsHasItsLine) {
     ASSERT_TRUE(reported.contains(name)) << name << "\n" << result.Commands[3].Output;
   ASSERT_TRUE(result.Files.contains("VUZ.LOG"));
 
-  const std::string expected = Heading() + group_calls::ExpectedLog(DosBoxAnswers(), reported);
+  const std::string expectedLog = expected::Heading(false) + group_calls::ExpectedLog(DosBoxAnswers(), reported);
   const std::string& log = result.Files.at("VUZ.LOG");
-  EXPECT_EQ(log, expected) << group_calls::Differences(expected, log);
+  EXPECT_EQ(log, expectedLog) << group_calls::Differences(expectedLog, log);
   // Every file the program made is gone again.
   for (const auto& [name, bytes] : result.Files)
     EXPECT_TRUE(name == "VUZ.LOG" || name.ends_with(".COM")) << name;

@@ -1,13 +1,13 @@
 // Guest program WAIT.COM: idles, with interrupts enabled and outside DOS,
 // for the number of timer ticks its command line gives (18 without one),
 // so that a resident program's timer-driven work gets done meanwhile.
+#include "idle.h"
 #include "platform/cpu.h"
 #include "platform/exit_chain.h"
 #include "platform/far_memory.h"
 
 namespace {
 
-constexpr FarPtr TickCount = MakeFarPtr(0x0040, 0x006C);
 constexpr uint16_t CommandTail = 0x0080;
 
 uint16_t Ticks() {
@@ -23,14 +23,6 @@ uint16_t Ticks() {
 }  // namespace
 
 extern "C" [[noreturn]] void ProgramMain() {
-  EnableInterrupts();
-  const uint16_t ticks = Ticks();
-  uint16_t last = PeekWord(TickCount);
-  for (uint16_t passed = 0; passed < ticks;) {
-    asm volatile("hlt");
-    const uint16_t now = PeekWord(TickCount);
-    passed = static_cast<uint16_t>(passed + (now - last));
-    last = now;
-  }
+  IdleTicks(Ticks());
   Halt(0);
 }

@@ -14,6 +14,7 @@
 // the clock (group_calls.h), and exits with 0.
 #include "group_calls.h"
 #include "guest_output.h"
+#include "idle.h"
 #include "platform/cpu.h"
 #include "platform/exit_chain.h"
 #include "platform/far_memory.h"
@@ -22,8 +23,6 @@
 using namespace group_calls;
 
 namespace {
-
-constexpr FarPtr TickCount = MakeFarPtr(0x0040, 0x006C);
 
 // FCB fields
 constexpr uint16_t FcbName = 0x01;
@@ -91,17 +90,8 @@ void SetRandom(uint16_t fcb, uint16_t record) {
 
 void SetRecordSize(uint16_t fcb, uint16_t size) { PokeWord(Own(static_cast<uint16_t>(fcb + FcbRecordSize)), size); }
 
-// Lets `ticks` timer ticks pass with interrupts enabled and outside DOS.
-void Idle(uint16_t ticks = 3) {
-  EnableInterrupts();
-  uint16_t last = PeekWord(TickCount);
-  for (uint16_t passed = 0; passed < ticks;) {
-    asm volatile("hlt");
-    const uint16_t now = PeekWord(TickCount);
-    passed = static_cast<uint16_t>(passed + (now - last));
-    last = now;
-  }
-}
+// A few timer ticks outside DOS, for a logger's buffer to be written out.
+void Idle() { IdleTicks(3); }
 
 struct Reported {
   const char* Name;
@@ -111,7 +101,7 @@ struct Reported {
 constinit Reported Values[12] = {};
 constinit uint8_t ValueCount = 0;
 
-void Report(const char* name, uint16_t value) {
+void Note(const char* name, uint16_t value) {
   if (ValueCount != sizeof Values / sizeof Values[0]) Values[ValueCount++] = Reported{name, value};
 }
 
@@ -125,11 +115,11 @@ void DrivesAndDta() {
   Call(0x1C00, {.DX = 3});
   Call(0x1C00, {.DX = 0});
   const RegisterFrame dpb = Call(0x1F00);
-  Report("DPB1F", dpb.DS);
-  Report("DPB1FOFF", dpb.BX);
+  Note("DPB1F", dpb.DS);
+  Note("DPB1FOFF", dpb.BX);
   const RegisterFrame dpb32 = Call(0x3200, {.DX = 0});
-  Report("DPB32", dpb32.DS);
-  Report("DPB32OFF", dpb32.BX);
+  Note("DPB32", dpb32.DS);
+  Note("DPB32OFF", dpb32.BX);
   Call(0x3600, {.DX = 0});
   Call(0x3600, {.DX = 3});
   Call(0x3600, {.DX = 9});  // no drive I:
@@ -270,11 +260,11 @@ void Ioctl() {
 void MemoryAndProcess() {
   Call(0x4A00, {.BX = 0x1000});  // a .COM owns all memory: keep 64 KiB
   const uint16_t block = Call(0x4800, {.BX = 0x0100}).AX;
-  Report("BLOCK", block);
-  Report("LARGEST48", Call(0x4800, {.BX = 0xFFFF}).BX);
+  Note("BLOCK", block);
+  Note("LARGEST48", Call(0x4800, {.BX = 0xFFFF}).BX);
   Call(0x5900, {.BX = 0});
   Call(0x4A00, {.BX = 0x0200, .ES = block});
-  Report("LARGEST4A", Call(0x4A00, {.BX = 0xFFFF, .ES = block}).BX);
+  Note("LARGEST4A", Call(0x4A00, {.BX = 0xFFFF, .ES = block}).BX);
   Call(0x4900, {.ES = block});
   Call(0x4900, {.ES = Psp + 1});  // no memory block there
   Call(0x5900, {.BX = 1});
@@ -292,8 +282,8 @@ void MemoryAndProcess() {
 
 void System() {
   const RegisterFrame vector = Call(0x3560);
-  Report("V60SEG", vector.ES);
-  Report("V60OFF", vector.BX);
+  Note("V60SEG", vector.ES);
+  Note("V60OFF", vector.BX);
   Call(0x2560, {.DX = 0x0100});
   Call(0x3560);
   Call(0x2560, {.DX = 0, .DS = 0});
@@ -304,8 +294,8 @@ void System() {
   Call(0x2B00, {.CX = 1991, .DX = 0x0D01});  // month 13
   Call(0x2D00, {.CX = 0x0C00, .DX = 0x0032});
   const RegisterFrame time = Call(0x2C00);
-  Report("TIMECX", time.CX);
-  Report("TIMEDX", time.DX);
+  Note("TIMECX", time.CX);
+  Note("TIMEDX", time.DX);
   Call(0x2D00, {.CX = 0x1900, .DX = 0});  // hour 25
   Call(0x2E01);
   Call(0x5400);
@@ -335,7 +325,7 @@ void System() {
 
 extern "C" [[noreturn]] void ProgramMain() {
   Psp = OwnSegment();
-  Report("PSP", Psp);
+  Note("PSP", Psp);
   DrivesAndDta();
   FcbFiles();
   Ioctl();

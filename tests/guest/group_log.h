@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "expected_texts.h"
 #include "group_calls.h"
 
 namespace group_calls {
@@ -48,8 +48,7 @@ using Reported = std::map<std::string, uint16_t>;
 
 inline Reported ReadReport(const std::string& output) {
   Reported values;
-  std::istringstream lines(output);
-  for (std::string line; std::getline(lines, line);) {
+  for (const std::string& line : expected::Lines(output)) {
     const size_t equals = line.find('=');
     if (equals == std::string::npos) continue;
     values[line.substr(0, equals)] = static_cast<uint16_t>(std::stoul(line.substr(equals + 1, 4), nullptr, 16));
@@ -273,14 +272,8 @@ inline std::string ExpectedLog(const DosAnswers& dos, const Reported& reported) 
 }
 
 // The lines that differ between two logs, for a failure message.
-inline std::string Differences(const std::string& expected, const std::string& actual) {
-  auto split = [](const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  };
-  const std::vector<std::string> want = split(expected), got = split(actual);
+inline std::string Differences(const std::string& wanted, const std::string& logged) {
+  const std::vector<std::string> want = expected::Lines(wanted), got = expected::Lines(logged);
   std::string report;
   for (size_t i = 0; i != std::max(want.size(), got.size()); ++i) {
     const std::string w = i < want.size() ? want[i] : "<none>", g = i < got.size() ? got[i] : "<none>";

@@ -4,11 +4,7 @@
 #include "installer/console.h"
 #include "platform/int_call.h"
 
-void Write(const char* text) {
-  uint16_t length = 0;
-  while (text[length] != '\0') ++length;
-  WriteText(text, length);
-}
+void Write(const char* text) { WriteString(text); }
 
 void WriteHex(uint16_t value) {
   char text[5] = {};

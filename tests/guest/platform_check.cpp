@@ -7,6 +7,7 @@
 #include "platform/exit_chain.h"
 #include "platform/int_call.h"
 #include "platform/interrupt_entry.h"
+#include "resident/vector_slots.h"
 
 extern "C" {
 void ClobberHandler();
@@ -85,7 +86,7 @@ void CheckCallPrimitives() {
   CheckCall(Address(BareIret), regs);
   Line("iret keeps no cf", regs.Flags);
 
-  DosSetVector(0x60, MakeFarPtr(OwnSegment(), NearOffset(reinterpret_cast<const void*>(&RetfTwoHandler))));
+  DosSetVector(0x60, OwnHandler(RetfTwoHandler));
   regs = Numbered();
   IntCall(0x60, regs);
   Line("intcall ax", regs.AX);
@@ -142,9 +143,9 @@ namespace {
 
 void CheckEntryPath() {
   PreviousOfTestHook = DosGetVector(0x61);
-  DosSetVector(0x61, MakeFarPtr(OwnSegment(), NearOffset(reinterpret_cast<const void*>(&PreviousHook))));
+  DosSetVector(0x61, OwnHandler(PreviousHook));
   PreviousOfTestHook = DosGetVector(0x61);
-  DosSetVector(0x61, MakeFarPtr(OwnSegment(), NearOffset(reinterpret_cast<const void*>(&TestHook))));
+  DosSetVector(0x61, OwnHandler(TestHook));
 
   RegisterFrame in = Numbered();
   in.AX = 1;

@@ -82,6 +82,12 @@ TestHook:
 1:
 .endm
 
+# The word at slot(%bp) into the frame field at field(%si).
+.macro Store slot, field
+        movw    \slot(%bp), %ax
+        movw    %ax, \field(%si)
+.endm
+
 # Into CX, what lost its pattern: 1 EBX, 2 ESI, 4 EDI, 8 EBP.
 .macro CheckPatterns
         xorw    %cx, %cx
@@ -200,26 +206,16 @@ CheckEntry:
         pushw   %cs                     # EBX 20, EAX 24, ES 28, DS 30,
         popw    %ds                     # flags 32, out 34
         movw    34(%bp), %si
-        movw    24(%bp), %ax
-        movw    %ax, FRAME_AX(%si)
-        movw    20(%bp), %ax
-        movw    %ax, FRAME_BX(%si)
-        movw    16(%bp), %ax
-        movw    %ax, FRAME_CX(%si)
-        movw    12(%bp), %ax
-        movw    %ax, FRAME_DX(%si)
-        movw    8(%bp), %ax
-        movw    %ax, FRAME_SI(%si)
-        movw    4(%bp), %ax
-        movw    %ax, FRAME_DI(%si)
-        movw    0(%bp), %ax
-        movw    %ax, FRAME_BP(%si)
-        movw    28(%bp), %ax
-        movw    %ax, FRAME_ES(%si)
-        movw    30(%bp), %ax
-        movw    %ax, FRAME_DS(%si)
-        movw    32(%bp), %ax
-        movw    %ax, FRAME_FLAGS(%si)
+        Store   24, FRAME_AX
+        Store   20, FRAME_BX
+        Store   16, FRAME_CX
+        Store   12, FRAME_DX
+        Store   8, FRAME_SI
+        Store   4, FRAME_DI
+        Store   0, FRAME_BP
+        Store   28, FRAME_ES
+        Store   30, FRAME_DS
+        Store   32, FRAME_FLAGS
         xorw    %cx, %cx
         UpperHalf 26, 0xA000, 0x0100
         UpperHalf 22, 0xB000, 0x0001

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr uint16_t MaxRecords = 640;
-constexpr uint16_t CarryFlagBit = 0x0001;
 
 // Everything DOS writes into: checksummed after every call.
 struct alignas(4) WorkArea {
@@ -152,7 +151,7 @@ const CallState& Do(uint16_t ax, const In& in = {}, const Treatment& treat = {})
   return out;
 }
 
-bool Failed(const CallState& out) { return (out.Flags & CarryFlagBit) != 0; }
+bool Failed(const CallState& out) { return (out.Flags & CarryFlag) != 0; }
 uint16_t AX(const CallState& out) { return static_cast<uint16_t>(out.EAX); }
 uint16_t DX(const CallState& out) { return static_cast<uint16_t>(out.EDX); }
 
@@ -305,6 +304,12 @@ void Drives() {
   Do(0x2F00);
 }
 
+// 11h, then 12h until it finds nothing more (20 entries at the most).
+void SearchAll(const uint8_t* fcb) {
+  for (int found = 0; static_cast<uint8_t>(Do(found == 0 ? 0x1100 : 0x1200, {.DX = Off(fcb)}).EAX) == 0 && found != 20;)
+    ++found;
+}
+
 void FcbFiles() {
   uint8_t* fcb = Work.Fcb;
   const uint16_t fcbAt = Off(fcb);
@@ -345,15 +350,13 @@ void FcbFiles() {
   SetClock();
   CopyText(Work.ParseText, "*.dat");
   Do(0x2900, {.SI = Off(Work.ParseText), .DI = Off(Work.SearchFcb)});
-  for (int found = 0; static_cast<uint8_t>(Do(found == 0 ? 0x1100 : 0x1200, {.DX = Off(Work.SearchFcb)}).EAX) == 0 && found != 20;)
-    ++found;
+  SearchAll(Work.SearchFcb);
 
   uint8_t* ext = Work.ExtFcb;
   ext[0] = 0xFF;
   ext[6] = 0x10;  // directories too
   SetFcbName(ext + 7, "???????????");
-  for (int found = 0; static_cast<uint8_t>(Do(found == 0 ? 0x1100 : 0x1200, {.DX = Off(ext)}).EAX) == 0 && found != 20;)
-    ++found;
+  SearchAll(ext);
 
   SetFcbName(Work.RenameFcb, "FCBFILE DAT");
   SetFcbName(Work.RenameFcb + 0x10, "FCBNEW  DAT");
