@@ -120,6 +120,7 @@ void ClearLogFile(uint32_t) {
     if (ResidentSettings.SoundOn) ClearTones();
   }
   LogBuffer.NextFree = 1;
+  ForgetFailedFlushes();
   GuardFlags.BufferBusy = 0;
   EnablePopups();
   AppendMode = 0;

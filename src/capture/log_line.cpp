@@ -102,9 +102,7 @@ void AppendLogLine() {
     return;
   }
   if (FoldState.FlushMissedCount != 0 && LogBuffer.NextFree + FlushNoticeRoom + LineReserve <= LogBufferSize) {
-    FoldState.FlushNoticeAt = static_cast<uint16_t>(LogBuffer.NextFree - 1);
     StoreNotice("< log file write failed - missed ", FoldState.FlushMissedCount, " line");
-    FoldState.FlushNoticeCount = FoldState.FlushMissedCount;
     FoldState.FlushMissedCount = 0;
   }
   if (FoldState.MissedCount != 0) {
@@ -137,30 +135,38 @@ bool IsNotice(const char* line, uint16_t length) {
   return true;
 }
 
-// The log lines that end in the buffer from byte `from` to `end`; a line cut
-// by `from` counts too.
-uint16_t LogLinesIn(uint16_t from, uint16_t end) {
-  uint16_t lines = 0;
+// What a line that did not reach the file stood for: a log line one, a
+// notice the number of lines it tells of.
+uint16_t LinesToldBy(const char* line, uint16_t length) {
+  if (!IsNotice(line, length)) return 1;
+  uint16_t told = 0;
+  for (uint16_t i = FoldWidth; i != length; ++i)
+    if (line[i] >= '0' && line[i] <= '9') told = static_cast<uint16_t>(told * 10 + (line[i] - '0'));
+  return told;
+}
+
+// The lines told by the buffer from the line that byte `from` falls in up to
+// byte `end`; empty lines tell nothing.
+uint16_t LinesToldFrom(uint16_t from, uint16_t end) {
+  uint16_t told = 0;
   uint16_t start = from;
-  for (uint16_t i = from; i != end; ++i) {
+  while (start != 0 && LogBuffer.Text[start - 1] != '\n') --start;
+  for (uint16_t i = start; i != end; ++i) {
     if (LogBuffer.Text[i] != '\n') continue;
     const uint16_t length = static_cast<uint16_t>(i - start - (i > start ? 1 : 0));  // without CR
-    if (length != 0 && !IsNotice(LogBuffer.Text + start, length)) ++lines;
+    if (length != 0) CountUp(told, LinesToldBy(LogBuffer.Text + start, length));
     start = static_cast<uint16_t>(i + 1);
   }
-  return lines;
+  return told;
 }
 
 }  // namespace
 
 void AccountFlush(uint16_t written, uint16_t count) {
-  FoldStateRecord& f = FoldState;
-  if (written < count) {
-    CountUp(f.FlushMissedCount, LogLinesIn(written, count));
-    if (f.FlushNoticeAt >= written) CountUp(f.FlushMissedCount, f.FlushNoticeCount);
-  }
-  f.FlushNoticeCount = 0;
+  if (written < count) CountUp(FoldState.FlushMissedCount, LinesToldFrom(written, count));
 }
+
+void ForgetFailedFlushes() { FoldState.FlushMissedCount = 0; }
 
 bool StoreLine(const CountedText& text) {
   GuardFlags.BufferBusy = 1;

@@ -31,8 +31,6 @@ struct FoldStateRecord {
   uint16_t RepeatCount = 0;           // length of the current run of alike lines
   uint16_t MissedCount = 0;           // lines lost since the buffer became full
   uint16_t FlushMissedCount = 0;      // lines a flush could not write to the file, not yet told
-  uint16_t FlushNoticeCount = 0;      // what the notice in the buffer tells, until it is written
-  uint16_t FlushNoticeAt = 0;         // where in the buffer that notice starts
 };
 
 // No line that AppendLogLine builds begins with it.
@@ -50,7 +48,12 @@ void AppendLogLine();
 bool StoreLine(const CountedText& text);
 
 // After a flush that wrote `written` of the `count` bytes of the buffer: the
-// log lines that did not reach the file (not empty lines or notices, but
-// the count of a notice that was lost with them) are told by a notice before
-// the next line stored.
+// lines that did not reach the file are told by a notice before the next line
+// stored. A line cut by the failed write counts whole; a lost notice counts
+// the lines it told of, so a folded run, a full buffer or an earlier failed
+// flush is never lost without a trace.
 void AccountFlush(uint16_t written, uint16_t count);
+
+// A cleared log starts afresh: lines of the old one that a flush could not
+// write are not told in the new one.
+void ForgetFailedFlushes();

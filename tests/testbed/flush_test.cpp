@@ -145,6 +145,38 @@ TEST_F(FailingFlush, ALostNoticeCarriesItsCountIntoTheNextOne) {
   ExpectNothingShownAndNoCriticalError();
 }
 
+// A lost notice counts the lines it told of: those of a folded run, and
+// those a full buffer missed. Every call made while the disk was full is
+// counted once.
+TEST_F(FailingFlush, TheLinesALostNoticeToldOfAreCounted) {
+  machine.SetDiskFull(true);
+  for (int i = 0; i != 6; ++i) Dos(0x3000);  // 3 stored, 3 folded
+  for (int i = 0; i != 150; ++i) Dos(i % 2 ? 0x3000 : 0x1900);  // the buffer fills
+  LetTicksPass();  // the lines stored are lost
+  Dos(0x3000);     // after the notices of the run and of the full buffer
+  LetTicksPass();  // lost with them
+  machine.SetDiskFull(false);
+  Dos(0x1900);
+  LetTicksPass();
+  EXPECT_EQ(File(), DefaultHeading + Notice("< log file write failed - missed 157 lines >") + DriveLine);
+  ExpectNothingShownAndNoCriticalError();
+}
+
+// The cleared log tells nothing of lines of the old one that were lost:
+// only the new heading's three lines are missed when it cannot be written.
+TEST_F(FailingFlush, AClearedLogCountsOnlyItsOwnLostLines) {
+  machine.SetDiskFull(true);
+  Dos(0x3000);
+  LetTicksPass();  // 1 line lost
+  Command(11);
+  LetTicksPass();  // the new heading lost
+  machine.SetDiskFull(false);
+  Dos(0x3000);
+  LetTicksPass();
+  EXPECT_EQ(File(), Notice("< log file write failed - missed 3 lines >") + VersionLine);
+  ExpectNothingShownAndNoCriticalError();
+}
+
 TEST_F(FailingFlush, OnAFullDiskTheLostLinesAreCountedInTheNextLine) {
   machine.SetDiskFull(true);
   Dos(0x3000);
