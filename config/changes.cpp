@@ -61,16 +61,19 @@ void MakeChange(const Action& action) {
 
 }  // namespace
 
+// The log file is checked last: the check may create it, which must not
+// happen when another argument is refused.
 bool CheckChanges(const ActionList& list) {
+  bool logFile = false;
   for (uint8_t i = 0; i != list.Count; ++i) {
     const Action& action = list.Items[i];
     if (action.Kind == ActionKind::Select && !AnyLoggable(action)) {
       RefuseSelection(action);
       return false;
     }
-    if (action.Kind == ActionKind::LogFile && !SettleLogFileName(LogFileArgument, SettledLogFile)) return false;
+    if (action.Kind == ActionKind::LogFile) logFile = true;
   }
-  return true;
+  return !logFile || SettleLogFileName(LogFileArgument, SettledLogFile);
 }
 
 UnloadResult MakeChanges(const ActionList& list) {

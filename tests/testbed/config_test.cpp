@@ -263,6 +263,7 @@ TEST_F(Vuz, LogFileNameIsCompletedUpperCasedAndCheckedWithoutEmptyingAFile) {
       {"FILE Q:A.LOG", "FILE Q:A.LOG: there is no such drive\r\n"},
       {"FILE Q:\\A.LOG", "FILE Q:\\A.LOG: the file cannot be created\r\n"},
       {"FILE 1:\\A.LOG", "FILE 1:\\A.LOG: there is no such drive\r\n"},
+      {"FILE C:\\FRESH.LOG +31", "+31: VUZ-TSR cannot log this function\r\n"},  // nor is the file made
       {"TIME ON FILE C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG\\HHHHHHHH\\I.LOG",
        "FILE C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG\\HHHHHHHH\\I.LOG: "
        "the name is longer than 79 characters\r\n"},
@@ -274,6 +275,7 @@ TEST_F(Vuz, LogFileNameIsCompletedUpperCasedAndCheckedWithoutEmptyingAFile) {
   }
   EXPECT_EQ(Log("C:\\LOCKED.LOG"), "kept");
   EXPECT_FALSE(machine.ReadFile("C:\\NODIR\\A.LOG").has_value());
+  EXPECT_FALSE(machine.ReadFile("C:\\FRESH.LOG").has_value());
 }
 
 TEST_F(Vuz, ChangesShowInTheLinesLoggedAfterThem) {
