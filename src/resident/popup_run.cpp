@@ -61,10 +61,8 @@ void CallRoutine(PopupRoutine routine, uint32_t savedRegisters) {
 
 // Under DOS 2.x the critical-error byte is raised around the PSP calls, so
 // that DOS serves them although InDOS may be set.
-void SwitchPsp(uint16_t psp) {
-  if (!FailSupported) PokeByte(CriticalErrorFlag, 0xFF);
-  DosSetPsp(psp);
-  if (!FailSupported) PokeByte(CriticalErrorFlag, 0);
+void MarkPspCalls(uint8_t mark) {
+  if (!FailSupported) PokeByte(CriticalErrorFlag, mark);
 }
 
 int ForegroundIndex(uint8_t intNo) {
@@ -87,14 +85,18 @@ void RunInDosContext(PopupRoutine routine, uint32_t savedRegisters) {
   DosSetVector(0x21, OwnHandler(PopupDosGate));
   Saved.Dta = DosGetDta();
   DosSetDta(ProgramDta);
+  MarkPspCalls(0xFF);
   Saved.Psp = DosGetPsp();
-  SwitchPsp(ProgramPsp);
+  DosSetPsp(ProgramPsp);
+  MarkPspCalls(0);
   ClearBusy(BUSY_DOS_SWITCH);
 
   CallRoutine(routine, savedRegisters);
 
   SetBusy(BUSY_DOS_SWITCH);
-  SwitchPsp(Saved.Psp);
+  MarkPspCalls(0xFF);
+  DosSetPsp(Saved.Psp);
+  MarkPspCalls(0);
   DosSetDta(Saved.Dta);
   for (int i = 0; i != 4; ++i) DosSetVector(ForegroundNumbers[i], ForegroundVectors[i]);
   DosSetBreak(Saved.Break);
