@@ -120,7 +120,7 @@ void ClearLogFile(uint32_t) {
     if (ResidentSettings.SoundOn) ClearTones();
   }
   LogBuffer.NextFree = 1;
-  ForgetFailedFlushes();
+  FoldState.FlushMissedCount = 0;  // the new log tells nothing of the old one's lost lines
   GuardFlags.BufferBusy = 0;
   EnablePopups();
   AppendMode = 0;

@@ -166,8 +166,6 @@ void AccountFlush(uint16_t written, uint16_t count) {
   if (written < count) CountUp(FoldState.FlushMissedCount, LinesToldFrom(written, count));
 }
 
-void ForgetFailedFlushes() { FoldState.FlushMissedCount = 0; }
-
 bool StoreLine(const CountedText& text) {
   GuardFlags.BufferBusy = 1;
   const bool fits = text.Length + LogBuffer.NextFree + 2 <= LogBufferSize;

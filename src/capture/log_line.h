@@ -53,7 +53,3 @@ bool StoreLine(const CountedText& text);
 // the lines it told of, so a folded run, a full buffer or an earlier failed
 // flush is never lost without a trace.
 void AccountFlush(uint16_t written, uint16_t count);
-
-// A cleared log starts afresh: lines of the old one that a flush could not
-// write are not told in the new one.
-void ForgetFailedFlushes();
