@@ -120,7 +120,7 @@ void ClearLogFile(uint32_t) {
     if (ResidentSettings.SoundOn) ClearTones();
   }
   LogBuffer.NextFree = 1;
-  FoldState.FlushMissedCount = 0;  // the new log tells nothing of the old one's lost lines
+  ResetFoldState();
   GuardFlags.BufferBusy = 0;
   EnablePopups();
   AppendMode = 0;

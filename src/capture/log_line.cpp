@@ -166,6 +166,13 @@ void AccountFlush(uint16_t written, uint16_t count) {
   if (written < count) CountUp(FoldState.FlushMissedCount, LinesToldFrom(written, count));
 }
 
+void ResetFoldState() {
+  ClearText(FoldState.PreviousLine);
+  FoldState.RepeatCount = 0;
+  FoldState.MissedCount = 0;
+  FoldState.FlushMissedCount = 0;
+}
+
 bool StoreLine(const CountedText& text) {
   GuardFlags.BufferBusy = 1;
   const bool fits = text.Length + LogBuffer.NextFree + 2 <= LogBufferSize;

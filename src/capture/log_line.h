@@ -53,3 +53,7 @@ bool StoreLine(const CountedText& text);
 // the lines it told of, so a folded run, a full buffer or an earlier failed
 // flush is never lost without a trace.
 void AccountFlush(uint16_t written, uint16_t count);
+
+// Folding and counting start afresh, as at start-up: a cleared log tells
+// nothing of the old one's runs and lost lines.
+void ResetFoldState();

@@ -65,7 +65,11 @@ void InstallLogger() {
   for (const HotkeyDefinition& hotkey : LoggerHotkeys)
     if (!DefineHotkey(hotkey.Key, hotkey.Routine, HotkeyStack + HotkeyStackSize, true))
       AbortInstall("Error - Unable to install");
-  ShareStackWithPopup(HotkeyPopup[static_cast<uint8_t>(LoggerHotkeys[0].Key)]);
+  // The flush, the hotkeys and the command entry all work on the log buffer
+  // and file: none of them starts while another runs.
+  const uint8_t hotkeyPopup = HotkeyPopup[static_cast<uint8_t>(LoggerHotkeys[0].Key)];
+  NeverNested(FlushPopupNo, hotkeyPopup);
+  ShareStackWithPopup(hotkeyPopup);
 }
 
 }  // namespace

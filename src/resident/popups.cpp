@@ -37,6 +37,10 @@ InstallerCode bool DefinePopup(uint8_t& handle, PopupRoutine routine, char* stac
   return false;
 }
 
+InstallerCode void NeverNested(uint8_t popup, uint8_t other) {
+  PopupTable[popup].StackOwner = PopupTable[other].StackOwner;
+}
+
 InstallerCode bool DefineHotkey(Hotkey hotkey, PopupRoutine routine, char* stackTop, bool waitForDos) {
   const uint8_t scan = static_cast<uint8_t>(hotkey);
   if (scan == 0 || scan > MaxHotkeyScan || HotkeyPopup[scan] != 0) return false;

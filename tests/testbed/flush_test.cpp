@@ -28,6 +28,48 @@ TEST_F(Flush, WaitsWhileInDosIsSetAndRunsSoonAfterItIsClear) {
   ExpectNoViolations();
 }
 
+// A cleared log starts as a new one does: nothing of the old one's run of
+// alike lines is told in it.
+TEST_F(Flush, AClearedLogTellsNothingOfTheOldOnesRun) {
+  Install();
+  LetTicksPass();
+  for (int i = 0; i != 6; ++i) Dos(0x3000);  // 3 kept, 3 folded
+  Command(11);
+  Dos(0x1900);
+  LetTicksPass();
+  EXPECT_EQ(File(), DefaultHeading + DriveLine);
+  ExpectNoViolations();
+}
+
+// A clear asked for while the flush writes the buffer waits until the flush
+// has finished, then empties the file: it holds the new heading alone.
+TEST_F(Flush, AClearAskedForDuringAFlushWaitsForIt) {
+  Install();
+  LetTicksPass();
+  machine.SetTimerPeriod(0);  // no ticks while the lines are made
+  for (int i = 0; i != 30; ++i) Dos(0x3000);
+  machine.SetTimerPeriod(400);  // ticks close together, so that some land in the flush
+  machine.PressKey(ScanLeftShift);
+  machine.PressKey(ScanRightShift);
+  ASSERT_EQ(machine.Idle(100, 20).End, Ending::LimitReached);
+  bool flushing = false;
+  for (int step = 0; step != 200000 && !flushing; ++step) {
+    flushing = Byte("DosContextActive") == 1 && Byte("GuardFlags") == 1;  // BufferBusy
+    if (!flushing) {
+      ASSERT_EQ(machine.Continue(5).End, Ending::LimitReached);
+    }
+  }
+  ASSERT_TRUE(flushing);
+  machine.TypeKey(0x2E, 'c');  // C
+  ASSERT_EQ(machine.Continue().End, Ending::Returned);
+  machine.ReleaseKey(ScanRightShift);
+  machine.ReleaseKey(ScanLeftShift);
+  machine.SetTimerPeriod(20000);
+  LetTicksPass();
+  EXPECT_EQ(File(), DefaultHeading);
+  ExpectNoViolations();
+}
+
 struct KeyWait {
   const char* Name;
   uint16_t Ax;
