@@ -10,6 +10,7 @@
 #include "platform/cpu.h"
 #include "platform/dos_services.h"
 #include "resident/manager_state.h"
+#include "resident/popup_run.h"
 #include "resident/popups.h"
 #include "resident/residency.h"
 
@@ -88,6 +89,7 @@ bool ByteSetting(RegisterFrame& frame) {
 }
 
 void ClearLogQuietly() {
+  const ShieldFromTermination shield;
   const Boolean sound = ResidentSettings.SoundOn;
   ResidentSettings.SoundOn = 0;
   ClearLogFile(0);
@@ -97,6 +99,7 @@ void ClearLogQuietly() {
 // In the resident copy's own process, so that the unload releases its
 // handles and memory, not the caller's.
 bool UnloadCopy() {
+  const ShieldFromTermination shield;
   const uint16_t caller = DosGetPsp();
   DosSetPsp(ProgramPsp);
   const bool removed = Unload();

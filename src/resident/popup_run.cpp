@@ -107,6 +107,17 @@ void RunInDosContext(PopupRoutine routine, uint32_t savedRegisters) {
 
 }  // namespace
 
+ShieldFromTermination::ShieldFromTermination()
+    : break_(DosGetVector(0x23)), criticalError_(DosGetVector(0x24)) {
+  DosSetVector(0x23, OwnHandler(IgnoreBreak));
+  DosSetVector(0x24, OwnHandler(PopupCriticalError));
+}
+
+ShieldFromTermination::~ShieldFromTermination() {
+  DosSetVector(0x24, criticalError_);
+  DosSetVector(0x23, break_);
+}
+
 // Called by RunPendingPopup on the popup's stack, interrupts enabled.
 void RunPopupBody(uint8_t handle, uint32_t savedRegisters) {
   PopupEntry& entry = PopupTable[handle];

@@ -26,3 +26,17 @@ FarPtr GetForegroundVector(uint8_t intNo);
 void SetForegroundVector(uint8_t intNo, FarPtr vector);
 // True while a popup routine runs (AbandonPopup has somewhere to go).
 bool InsidePopup();
+
+// While it lives, Ctrl-C and critical errors cannot end the calling process
+// in the middle of resident work done for it outside a popup: INT 23h does
+// nothing and INT 24h fails the call, as in a DOS context. The caller's
+// handlers are back when it goes.
+class ShieldFromTermination {
+ public:
+  ShieldFromTermination();
+  ~ShieldFromTermination();
+
+ private:
+  FarPtr break_;
+  FarPtr criticalError_;
+};

@@ -352,6 +352,35 @@ TEST_F(CommandEntry, Command11EmptiesTheFileWithoutTonesAndStartsANewHeading) {
   ExpectNoViolations();
 }
 
+// A critical error that the caller's handler would answer "abort" cannot
+// end the caller in the middle of command 11: the clear's create fails
+// instead, and the copy goes on as before.
+class CommandEntryUnderAbort : public ResidentLogger {
+ protected:
+  static Options WithAbort() {
+    Options options;
+    options.Dos.CriticalErrorAnswer = 2;
+    return options;
+  }
+  CommandEntryUnderAbort() : ResidentLogger(WithAbort()) {}
+};
+
+TEST_F(CommandEntryUnderAbort, ACriticalErrorInCommand11FailsTheClearAndEndsNothing) {
+  Install();
+  const std::string heading = Log();
+  const std::vector<uint32_t> vectors = Vectors();
+  machine.SetDriveNotReady(1);
+  Command(11);
+  EXPECT_TRUE(machine.CriticalErrors().empty());  // the caller's handler was never asked
+  EXPECT_EQ(Vectors(), vectors);
+  EXPECT_EQ(machine.ReadFile(LogName), heading);  // not emptied
+  LoggedCall();
+  const std::string log = Log();
+  EXPECT_EQ(log, heading + heading + VersionLine + "\r\n");  // the new heading is appended
+  EXPECT_EQ(Byte("DispatchEnabled"), 1);
+  ExpectNoViolations();
+}
+
 TEST_F(CommandEntry, Command12RemovesTheCopyAndGivesEveryVectorAndTheMemoryBack) {
   Install();
   const std::string log = Log();
