@@ -50,6 +50,7 @@ DosCallHook:
         .type AbandonedCall, @function
 AbandonedCall:
         movb    $0, %cs:GuardFlags + GUARD_INSIDE_LOGGER
+        movl    $0, %cs:AbandonedCallAt         # that PSP is gone
         pushw   %ds
         pushw   %ax
         xorw    %ax, %ax

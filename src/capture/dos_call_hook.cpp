@@ -15,6 +15,7 @@ extern "C" {
 // it would have gone (the program's own terminate address).
 void AbandonedCall();
 constinit FarPtr AbandonedCallReturn = {0, 0};
+constinit FarPtr AbandonedCallAt = {0, 0};  // the PSP's terminate address meanwhile; nil when none
 }
 
 namespace {
@@ -32,13 +33,19 @@ InterruptResult LogCall(RegisterFrame& frame) {
   }
   const FarPtr terminate = MakeFarPtr(DosGetPsp(), PspTerminateAddress);
   AbandonedCallReturn = PeekFarPtr(terminate);
+  AbandonedCallAt = terminate;
   PokeFarPtr(terminate, OwnHandler(AbandonedCall));
   LogDosCall(frame);
   PokeFarPtr(terminate, AbandonedCallReturn);
+  AbandonedCallAt = FarPtr{0, 0};
   return InterruptResult::Return;
 }
 
 }  // namespace
+
+void ReleaseLoggedCall() {
+  if (!IsNil(AbandonedCallAt)) PokeFarPtr(AbandonedCallAt, AbandonedCallReturn);
+}
 
 extern "C" {
 constinit InterruptEntryPoint DosLogPoint{&LogCall, LoggerStack + LoggerStackSize, &GuardFlags.InsideLogger,

@@ -7,3 +7,8 @@ constexpr unsigned LoggerStackSize = 4095;
 extern char LoggerStack[LoggerStackSize];
 
 extern "C" void DosCallHook();
+
+// After an unload: the program of a call still being logged gets its own
+// terminate address back, so that nothing points into the freed memory (the
+// call may never come back, if a Ctrl-C handler of its program jumped away).
+void ReleaseLoggedCall();

@@ -2,6 +2,7 @@
 // file is ClearLogFile of log_file.cpp.)
 #include "capture/hotkey_actions.h"
 
+#include "capture/dos_call_hook.h"
 #include "capture/log_line.h"
 #include "capture/signals.h"
 #include "platform/dos_services.h"
@@ -29,6 +30,7 @@ void ToggleSetting(Boolean& flag) {
 void ToggleLoggingHotkey(uint32_t) { ToggleSetting(ResidentSettings.LoggingOn); }
 
 void AfterUnload() {
+  ReleaseLoggedCall();
   LogBuffer.NextFree = 1;
   ResidentSettings.LoggingOn = 0;
 }

@@ -285,6 +285,38 @@ TEST_F(Logging, ProgramEndedByCtrlCInTheMiddleOfALoggedCallLeavesLoggingOn) {
   EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front();
 }
 
+// A program whose Ctrl-C handler does not go back to DOS but resets its
+// stack and carries on, as shells and editors do: the logged call it was in
+// never comes back. An unload then gives the program its own terminate
+// address back, so that its end does not jump into the freed memory.
+TEST_F(Logging, UnloadGivesBackTheTerminateAddressOfACallThatNeverCameBack) {
+  Install();
+  machine.Idle(40);
+  const FarPtr base = FarAdvance(machine.Scratch(), 0x0400);
+  const uint16_t savedSp = static_cast<uint16_t>(base.Offset + 0x80);
+  const uint16_t savedSs = static_cast<uint16_t>(base.Offset + 0x82);
+  auto word = [](uint16_t w) { return std::string{static_cast<char>(w & 0xFF), static_cast<char>(w >> 8)}; };
+  // INT 60h: note SS:SP, read a key with 01h (logged), IRET.
+  const std::string routine = "\x2E\x89\x26" + word(savedSp) + "\x2E\x8C\x16" + word(savedSs) + "\xB4\x01\xCD\x21\xCF";
+  // INT 23h: back to the noted SS:SP, and IRET from INT 60h.
+  const std::string handler = "\xFA\x2E\x8E\x16" + word(savedSs) + "\x2E\x8B\x26" + word(savedSp) + "\xFB\xCF";
+  const FarPtr breakHandler = FarAdvance(base, 0x40);
+  machine.WriteBlock(base, routine);
+  machine.WriteBlock(breakHandler, handler);
+  machine.SetVector(0x60, base);
+  machine.SetVector(0x23, breakHandler);
+  const FarPtr terminate = MakeFarPtr(machine.CurrentPsp(), 0x0A);
+  const uint32_t own = machine.ReadWord(terminate) | (machine.ReadWord(FarAdvance(terminate, 2)) << 16);
+  machine.PressKey(ScanCtrl);
+  machine.TypeKey(0x2E, 0x03);
+  machine.ReleaseKey(ScanCtrl);
+  RegisterFrame regs{};
+  ASSERT_EQ(machine.Interrupt(0x60, regs).End, Ending::Returned);
+  Command(12);
+  EXPECT_EQ(machine.ReadWord(terminate) | (machine.ReadWord(FarAdvance(terminate, 2)) << 16), own);
+  EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front();
+}
+
 TEST_F(Logging, LongLinesAreCutToTheirWidth) {
   Install();
   LetTicksPass();
