@@ -470,6 +470,15 @@ void DosKernel::Dispatch(Registers r) {
     case 0x5C: return files_.Lock(r);
     case 0x5D:
       if (r.AL == 0x0A) return SetExtendedErrorFrom(r);
+      if (r.AL == 0x06) {  // the swappable data area: the critical-error byte, InDOS, and on
+        const bool reported = options_.SwappableDataArea && (options_.Major > 3 || (options_.Major == 3 && options_.Minor >= 10));
+        if (!reported) return Fail(r, ErrorInvalidFunction);
+        r.DS = DosSegment;
+        r.SI = criticalErrorOffset_;
+        r.CX = 0x80;  // swapped while in DOS
+        r.DX = 0x1A;  // swapped always
+        return Succeed(r);
+      }
       break;
     case 0x65: return ExtendedCountryInfo(r);
     case 0x66:

@@ -28,6 +28,9 @@ struct DosOptions {
   // DOS 3.00 came in two layouts: InDOS at offset 019Ch with the
   // critical-error byte before it, or the critical-error byte at InDOS - 01AAh.
   bool Dos300CriticalErrorBelow = false;
+  // From 3.10 on DOS reports its swappable data area (5D06h), which starts
+  // with the critical-error byte; false: a DOS that does not.
+  bool SwappableDataArea = true;
   // Iterations of a delay loop that every INT 21h call spends with InDOS
   // raised and interrupts enabled, as a real DOS spends time in its services.
   uint16_t ServiceLoops = 8;

@@ -134,6 +134,11 @@ InstallerCode FarPtr DosInDosAddress() {
   return MakeFarPtr(regs.ES, regs.BX);
 }
 
+InstallerCode FarPtr DosSwappableDataArea() {
+  const RegisterFrame regs = Simple(0x5D06);
+  return CallFailed(regs) ? FarPtr{0, 0} : MakeFarPtr(regs.DS, regs.SI);
+}
+
 uint16_t DosExtendedError() { return Simple(0x5900).AX; }
 
 InstallerCode uint8_t DosCurrentDrive() { return Simple(0x1900).AL; }

@@ -35,6 +35,7 @@ uint8_t DosGetBreak();                              // 3300h
 void DosSetBreak(uint8_t on);                       // 3301h
 uint16_t DosGetVersion();                           // 30h: major << 8 | minor
 FarPtr DosInDosAddress();                           // 34h
+FarPtr DosSwappableDataArea();                      // 5D06h: nil when DOS has none
 uint16_t DosExtendedError();                        // 59h: the error code
 uint8_t DosCurrentDrive();                          // 19h: 0 = A
 // 47h: the current directory of a drive (0 = default), without drive and

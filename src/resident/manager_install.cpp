@@ -91,7 +91,11 @@ InstallerCode void LocateCriticalErrorFlag() {
   } else if (v >= 0x030A && v <= 0x0463) {
     CriticalErrorFlag = FarAdvance(InDosFlag, 0xFFFF);
   } else {
-    known = false;
+    // From DOS 5 on, DOS's report of its swappable data area gives it: the
+    // area starts with the byte, and InDOS follows.
+    const FarPtr area = v >= 0x0500 ? DosSwappableDataArea() : FarPtr{0, 0};
+    known = !IsNil(area) && SameFarPtr(FarAdvance(area, 1), InDosFlag);
+    if (known) CriticalErrorFlag = area;
   }
   if (!known) {
     CriticalErrorFlag = InDosFlag;

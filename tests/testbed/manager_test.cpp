@@ -347,13 +347,16 @@ struct VersionCase {
   bool Known;
   bool FailSupported;
   bool WatchesVideo;  // INT 10h, 14h and 17h hooked
+  bool SwappableDataArea = true;  // DOS reports it (5D06h)
 };
 
 class ManagerVersions : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(ManagerVersions, LocateTheCriticalErrorByteAndChooseTheWatchedServices) {
   const VersionCase& c = GetParam();
-  Testbed machine(WithDos(c.Major, c.Minor, c.CriticalErrorBelow));
+  Options options = WithDos(c.Major, c.Minor, c.CriticalErrorBelow);
+  options.Dos.SwappableDataArea = c.SwappableDataArea;
+  Testbed machine(options);
   ASSERT_EQ(machine.Run(MANAGER_COM).End, Ending::Resident);
   const Program& tsr = machine.LastProgram();
   const FarPtr inDos = machine.InDosAddress();
@@ -379,8 +382,9 @@ INSTANTIATE_TEST_SUITE_P(Dos, ManagerVersions,
                                            VersionCase{"Dos300At019C", 3, 0, false, -1, true, true, false},
                                            VersionCase{"Dos300Below", 3, 0, true, -0x01AA, true, true, false},
                                            VersionCase{"Dos330", 3, 30, false, -1, true, true, false},
-                                           VersionCase{"Dos500", 5, 0, false, 0, false, true, false},
-                                           VersionCase{"Dos2000", 20, 0, false, 0, false, true, true}),
+                                           VersionCase{"Dos500", 5, 0, false, -1, true, true, false},
+                                           VersionCase{"Dos500WithoutDataArea", 5, 0, false, 0, false, true, false, false},
+                                           VersionCase{"Dos2000", 20, 0, false, -1, true, true, true}),
                          [](const ::testing::TestParamInfo<VersionCase>& info) { return info.param.Name; });
 
 // A resident timer handler of the conflicting kind: "SKBI" right before its
