@@ -3,8 +3,10 @@
 
 #include "decode/counted_text.h"
 
-// Appends hh:mm:ss.hh (INT 21h function 2Ch).
+// Appends hh:mm:ss.hh (INT 21h function 2Ch; while DOS is busy, the time
+// it last gave).
 void FormatTimeColumn(CountedText& out);
 
-// Appends mm/dd/yy (INT 21h function 2Ah).
+// Appends mm/dd/yy (INT 21h function 2Ah; while DOS is busy, the date it
+// last gave).
 void FormatDateColumn(CountedText& out);

@@ -10,24 +10,14 @@
 #include "decode/value_format.h"
 #include "platform/interrupt_entry.h"
 #include "resident/guard_flags.h"
-#include "resident/manager_state.h"
 #include "resident/vector_slots.h"
 
 namespace {
 
-// The time and date columns are read through DOS. A request that comes
-// while DOS is busy (an interrupt handler asking the BIOS in the middle of
-// a DOS call, or a critical error) cannot have them without re-entering
-// DOS, and is not logged then.
-bool ClockNeedsBusyDos() {
-  return (ResidentSettings.ShowTime || ResidentSettings.ShowDate) &&
-         (PeekByte(InDosFlag) != 0 || PeekByte(CriticalErrorFlag) != 0);
-}
-
 // LoggingOn and nobody writing the buffer; InsideLogger is the entry
 // point's busy byte, so it was clear when the monitor was entered.
 bool MayLog(Boolean own) {
-  return ResidentSettings.LoggingOn && !GuardFlags.BufferBusy && own && !ClockNeedsBusyDos();
+  return ResidentSettings.LoggingOn && !GuardFlags.BufferBusy && own;
 }
 
 void Finish(uint8_t intNo, uint8_t function) {

@@ -15,6 +15,7 @@
 #include "platform/exit_chain.h"
 #include "platform/far_memory.h"
 #include "platform/int_call.h"
+#include "idle.h"
 #include "workload_call.h"
 #include "workload_record.h"
 
@@ -148,6 +149,9 @@ const CallState& Do(uint16_t ax, const In& in = {}, const Treatment& treat = {})
   const uint32_t wide[7] = {out.EAX, out.EBX, out.ECX, out.EDX, out.ESI, out.EDI, out.EBP};
   for (int i = 0; i != 7; ++i) r.High[i] = static_cast<uint16_t>(wide[i] >> 16);
   r.Memory = Checksum();
+  // A pause now and then, as programs make: the logger writes its buffer out
+  // only at a tick outside DOS, and a line for every call needs that.
+  if (RecordCount % 16 == 0) IdleTicks(2);
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "expected_texts.h"
+#include "guest_code.h"
 #include "logger_fixture.h"
 
 namespace testbed {
@@ -315,6 +316,34 @@ TEST_F(Logging, UnloadGivesBackTheTerminateAddressOfACallThatNeverCameBack) {
   Command(12);
   EXPECT_EQ(machine.ReadWord(terminate) | (machine.ReadWord(FarAdvance(terminate, 2)) << 16), own);
   EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front();
+}
+
+// A program's critical-error handler that writes through DOS: its call is
+// logged, but DOS must not be asked for the time inside the critical error;
+// the line shows the time DOS gave last.
+TEST_F(Logging, ALineMadeInsideACriticalErrorShowsTheTimeLastRead) {
+  Install();
+  LetTicksPass();
+  Command(2, 1);
+  const uint16_t handle = DosWithName(0x3C00, "C:\\DATA.DAT").AX;
+  const FarPtr handler = FarAdvance(machine.Scratch(), 0x0600);
+  machine.WriteBlock(handler, GuestCode().Enter().MovAx(0x0200).MovDx('x').Int(0x21).Leave().MovAl(3).Iret().Text());
+  machine.SetVector(0x24, handler);
+  machine.SetDriveNotReady(1);
+  RegisterFrame write = DosRegs(0x4000);  // not logged: handle writes are off
+  write.BX = handle;
+  write.CX = 1;
+  write.DS = machine.Scratch().Segment;
+  write.DX = machine.Scratch().Offset;
+  EXPECT_TRUE(Dos(write).Flags & 1);  // failed by the handler
+  LetTicksPass();
+  const std::string log = File();
+  const size_t created = log.find(" $21 $3C Create File");
+  const size_t shown = log.find(" $21 $02 Display Character   $78 (x)");
+  ASSERT_NE(created, std::string::npos) << log;
+  ASSERT_NE(shown, std::string::npos) << log;
+  EXPECT_EQ(log.substr(shown + 79 - 12, 12), log.substr(created + 79 - 12, 12));
+  ExpectNoViolations();
 }
 
 TEST_F(Logging, LongLinesAreCutToTheirWidth) {

@@ -301,20 +301,27 @@ TEST_F(MonitorsBesideABusyDos, WithoutClockColumnsARequestWhileDosIsBusyIsLogged
   ExpectNoViolations();
 }
 
-// The time column is read through DOS: not from inside a DOS call.
-TEST_F(MonitorsBesideABusyDos, WithTheTimeColumnARequestWhileDosIsBusyIsNotLoggedAndDosIsNotReentered) {
+// The time column is read through DOS, so not from inside a DOS call: a
+// request then shows the time DOS gave last.
+TEST_F(MonitorsBesideABusyDos, WithTheTimeColumnARequestWhileDosIsBusyShowsTheTimeLastRead) {
   Install();
   Command(2, 1);
   Mark();
-  EXPECT_GT(AskFromTheTimerDuringDosCalls().second, 0);
-  EXPECT_EQ(Added(), std::vector<std::string>{});
-  ExpectNoViolations();
-  RegisterFrame regs = Request(0);
-  machine.Interrupt(0x11, regs);
+  Dos(0x3000);
+  const std::vector<std::string> version = Added();
+  ASSERT_EQ(version.size(), 1u);
+  const std::string lastTime = version[0].substr(version[0].size() - 12);
+  Mark();
+  const uint16_t asked = AskFromTheTimerDuringDosCalls().second;
+  EXPECT_GT(asked, 0);
   const std::vector<std::string> lines = Added();
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].substr(0, 41), " $11 $00 Get Equipment List  -> AX=$0027 ");
-  EXPECT_EQ(lines[0].size(), 79u);
+  ASSERT_EQ(lines.size(), std::min<uint16_t>(asked, 3));  // alike lines: the first three are kept
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.substr(0, 41), " $11 $00 Get Equipment List  -> AX=$0027 ");
+    EXPECT_EQ(line.size(), 79u);
+    EXPECT_EQ(line.substr(line.size() - 12), lastTime);
+  }
+  ExpectNoViolations();
 }
 
 }  // namespace
