@@ -274,7 +274,7 @@ bool DosKernel::StartCriticalError(const Registers& r) {
   for (uint16_t value : {r.ES, r.DS, r.BP, r.DI, r.SI, r.DX, r.CX, r.BX, r.AX}) m.Push(value);
   bool write = r.AH == 0x40 || r.AH == 0x15 || r.AH == 0x22 || r.AH == 0x28;
   Registers call = m.Regs();
-  uint8_t allowed = options_.Major >= 3 ? 0x38 : 0x00;  // fail, retry, ignore; DOS 2 knows no such bits
+  uint8_t allowed = options_.Major >= 3 ? options_.CriticalErrorAllowed : 0x00;  // DOS 2 knows no such bits
   call.AH = static_cast<uint8_t>(allowed | 0x06 | (write ? 0x01 : 0x00));  // data area of the disk
   call.AL = DriveCNumber;
   call.DI = CriticalDriveNotReady;
@@ -295,8 +295,10 @@ bool DosKernel::StartCriticalError(const Registers& r) {
 }
 
 void DosKernel::FinishCriticalError(const Registers& r, uint8_t answer) {
-  bool failSupported = options_.Major >= 3;
-  if (answer == 3 && !failSupported) answer = 2;
+  // DOS 2 cannot fail a call, but always retries and ignores.
+  uint8_t allowed = options_.Major >= 3 ? options_.CriticalErrorAllowed : 0x30;
+  if ((answer == 0 && (allowed & 0x20) == 0) || (answer == 1 && (allowed & 0x10) == 0)) answer = 3;
+  if (answer == 3 && (allowed & 0x08) == 0) answer = 2;
   switch (answer) {
     case 0: {  // ignore: the call reports success
       Registers result = r;

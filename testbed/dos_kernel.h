@@ -36,6 +36,10 @@ struct DosOptions {
   uint16_t ServiceLoops = 8;
   // The answer of the DOS's own INT 24h handler: 0 ignore, 1 retry, 2 abort, 3 fail.
   uint8_t CriticalErrorAnswer = 3;
+  // The answers DOS 3.0 and later allow in AH of a critical error (08h
+  // fail, 10h retry, 20h ignore). An answer not allowed becomes Fail, and a
+  // Fail not allowed becomes Abort.
+  uint8_t CriticalErrorAllowed = 0x38;
   // The OEM number 30h reports in BH: which maker's DOS this is.
   uint8_t Oem = 0xFF;
 };

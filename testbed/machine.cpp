@@ -420,6 +420,9 @@ uint32_t Machine::OnPortIn(uint32_t port) {
     case 0x20:
     case 0x21:
       return pic_.ReadPort(static_cast<uint16_t>(port));
+    case 0xA0:
+    case 0xA1:
+      return slavePic_.ReadPort(static_cast<uint16_t>(port));
     case 0x60:
       return keyboard_.ReadData();
     case 0x61:
@@ -439,6 +442,10 @@ void Machine::OnPortOut(uint32_t port, uint32_t value) {
     case 0x20:
     case 0x21:
       pic_.WritePort(static_cast<uint16_t>(port), byte);
+      return;
+    case 0xA0:
+    case 0xA1:
+      slavePic_.WritePort(static_cast<uint16_t>(port), byte);
       return;
     case 0x61:
       if ((byte & 0x80) != 0 && (speaker_.Port61() & 0x80) == 0) keyboard_.Acknowledge();

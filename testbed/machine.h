@@ -144,6 +144,7 @@ class Machine {
   uint16_t resumeOffset_ = 0;
 
   Pic pic_;
+  Pic slavePic_;  // answers its ports; no device here raises its lines
   KeyboardController keyboard_;
   Speaker speaker_;
   uint32_t timerPeriod_ = 0;

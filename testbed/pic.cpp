@@ -20,17 +20,17 @@ uint8_t Pic::Acknowledge(int irq) {
 }
 
 uint8_t Pic::ReadPort(uint16_t port) const {
-  if (port == 0x21) return mask_;
+  if ((port & 1) != 0) return mask_;
   return readInService_ ? inService_ : requested_;
 }
 
 bool Pic::WritePort(uint16_t port, uint8_t value) {
-  if (port == 0x21) {
+  if ((port & 1) != 0) {
     mask_ = value;
     return false;
   }
-  if (value == 0x0A || value == 0x0B) {  // OCW3: which register port 20h reads
-    readInService_ = value == 0x0B;
+  if ((value & 0x98) == 0x08) {  // OCW3: with RR set, RIS chooses the register the command port reads
+    if ((value & 0x02) != 0) readInService_ = (value & 0x01) != 0;
     return false;
   }
   if (value == 0x20) {  // non-specific EOI: the highest-priority line in service

@@ -1,4 +1,5 @@
-// The 8259 interrupt controller: requests, in-service bits, mask, end of interrupt.
+// The 8259 interrupt controller: requests, in-service bits, mask, end of
+// interrupt, and the OCW3 choice of the register its command port reads.
 #pragma once
 #include <stdint.h>
 
@@ -18,6 +19,9 @@ class Pic {
   bool InService(int irq) const { return (inService_ & (1u << irq)) != 0; }
   bool Requested(int irq) const { return (requested_ & (1u << irq)) != 0; }
 
+  // The command port (20h, A0h) reads the request or the in-service
+  // register, as the last OCW3 chose (the requests at first); the data port
+  // (21h, A1h) reads the mask.
   uint8_t ReadPort(uint16_t port) const;
   // Returns true when an end of interrupt cleared an in-service bit.
   bool WritePort(uint16_t port, uint8_t value);

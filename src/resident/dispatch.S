@@ -5,6 +5,10 @@
 #include "platform/asm_macros.h"
 #include "resident/layout.h"
 
+        .set PIC_COMMAND, 0x20
+        .set PIC_READ_REQUESTS, 0x0A            # OCW3: port 20h reads the IRR
+        .set PIC_READ_IN_SERVICE, 0x0B          # OCW3: port 20h reads the ISR
+
 # Decrements PopupTicker; at 0 the pending request is dropped. Interrupts
 # disabled; only the flags change.
 .macro CountDownRequest
@@ -102,7 +106,10 @@ TryDispatch:
 # may start now (DispatchEnabled and PopupTicker 0, UseDosContext decided,
 # its stack marked in use), CF set otherwise, with nothing changed. A popup
 # that waits for DOS needs InDOS and the critical-error byte 0; a popup
-# never starts on a stack that is in use. Only the flags change.
+# never starts on a stack that is in use, nor while the master PIC has an
+# interrupt in service (a slave's shows there as IRQ 2): that interrupt's
+# end would wait for the popup, and lower-priority IRQs (the keyboard, the
+# disk) with it. Only the flags change.
 # Both entries save what they use and point BX at the pending PopupEntry.
 .macro PendingEntryInBX
         pushw   %ax
@@ -130,6 +137,14 @@ ClaimIfDosFree:
 ClaimPendingPopup:                              # the idle path: DOS may be used
         PendingEntryInBX
 .Lclaim:
+        movb    $PIC_READ_IN_SERVICE, %al
+        outb    %al, $PIC_COMMAND
+        inb     $PIC_COMMAND, %al
+        movb    %al, %ah
+        movb    $PIC_READ_REQUESTS, %al       # port 20h reads the requests again
+        outb    %al, $PIC_COMMAND
+        testb   %ah, %ah
+        jnz     .Lnot_now
         movzbw  %cs:PopupTable + POPUP_STACK_OWNER(%bx), %si
         cmpb    $0, %cs:StackInUse(%si)
         jne     .Lnot_now

@@ -31,8 +31,11 @@ PopupDosGate:
         iret
         .size PopupDosGate, . - PopupDosGate
 
-# INT 24h: the error code is noted; the call fails (ignored under DOS 2.x,
-# which cannot fail a call).
+# INT 24h: the error code is noted; the call fails where AH allows it, and
+# is ignored where only that is allowed (DOS turns a Fail it does not allow
+# into Abort, which would end the popup's program) and under DOS 2.x, which
+# cannot fail a call. With neither allowed it fails all the same: no other
+# answer is safer.
         .globl PopupCriticalError
         .type PopupCriticalError, @function
 PopupCriticalError:
@@ -42,10 +45,14 @@ PopupCriticalError:
         addb    $150, %al               # CriticalErrorBase
         movb    %al, %cs:PopupErrorCode
         popw    %ax
-        movb    $3, %al
+        movb    $0, %al                 # ignore
         cmpb    $0, %cs:FailSupported
-        jne     1f
-        movb    $0, %al
+        je      1f
+        testb   $0x08, %ah              # fail allowed
+        jnz     2f
+        testb   $0x20, %ah              # ignore allowed
+        jnz     1f
+2:      movb    $3, %al                 # fail
 1:      iret
         .size PopupCriticalError, . - PopupCriticalError
 

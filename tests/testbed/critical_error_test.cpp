@@ -69,6 +69,40 @@ TEST(CriticalError, AbortEndsTheProgram) {
   EXPECT_EQ(machine.InDos(), 0);
 }
 
+// A DOS that allows only some answers says so in AH, and turns an answer
+// it does not allow into Fail, or a Fail it does not allow into Abort.
+TEST(CriticalError, AnswerTheDosDoesNotAllowIsTurnedIntoAnother) {
+  struct Case {
+    uint8_t Allowed;
+    uint8_t Answer;
+    bool Ends;  // with the program, as Abort does; or the call fails
+  };
+  for (const Case& c : {Case{0x30, 3, true}, Case{0x18, 0, false}, Case{0x28, 1, false}}) {
+    SCOPED_TRACE(testing::Message() << "allowed " << int{c.Allowed} << ", answer " << int{c.Answer});
+    Options options;
+    options.Dos.CriticalErrorAllowed = c.Allowed;
+    Testbed machine(options);
+    uint8_t ah = 0;
+    machine.HookInterrupt(0x24, [&](Registers& r) {
+      ah = r.AH;
+      r.AL = c.Answer;
+      return HookAction::Return;
+    });
+    machine.SetDriveNotReady(1);
+    RegisterFrame open = OpenCall(machine, "C:\\ANY.TXT");
+    const RunResult run = machine.Interrupt(0x21, open);
+    EXPECT_EQ(ah & 0x38, c.Allowed);
+    if (c.Ends) {
+      ASSERT_EQ(run.End, Ending::Exited) << run.FaultText;
+      EXPECT_EQ(run.Type, EndType::CriticalError);
+    } else {
+      ASSERT_EQ(run.End, Ending::Returned) << run.FaultText;
+      EXPECT_EQ(open.Flags & CarryFlag, CarryFlag);
+      EXPECT_EQ(open.AX, 0x0053);
+    }
+  }
+}
+
 TEST(CriticalError, TheDosOwnHandlerFailsTheCallAndLeavesRecords) {
   Testbed machine;
   machine.SetDriveNotReady(1);

@@ -20,6 +20,10 @@ class GuestCode {
   GuestCode& MovBxAx() { return Bytes({0x89, 0xC3}); }
   GuestCode& Int(uint8_t n) { return Bytes({0xCD, n}); }
   GuestCode& Iret() { return Byte(0xCF); }
+  GuestCode& OutAl(uint8_t port) { return Bytes({0xE6, port}); }
+  GuestCode& InAl(uint8_t port) { return Bytes({0xE4, port}); }
+  // jmp far segment:offset
+  GuestCode& JmpFar(uint16_t segment, uint16_t offset) { return Byte(0xEA).Word(offset).Word(segment); }
   // mov cs:[at], ax / bx / cx
   GuestCode& StoreAx(uint16_t at) { return Bytes({0x2E, 0xA3}).Word(at); }
   GuestCode& StoreBx(uint16_t at) { return Bytes({0x2E, 0x89, 0x1E}).Word(at); }

@@ -3,6 +3,7 @@
 // and deterministic instruction counts.
 #include <gtest/gtest.h>
 
+#include "guest_code.h"
 #include "testbed/testbed.h"
 
 namespace testbed {
@@ -41,6 +42,56 @@ TEST(Hardware, NoTimerInterruptWhileTheLastOneIsInService) {
   RunResult idle = machine.Idle(2, 20000);
   EXPECT_EQ(idle.End, Ending::LimitReached);
   EXPECT_EQ(ticks, 1);
+}
+
+// OCW3 chooses what the command port reads: the requests (at first, and
+// after 0Ah) or the lines in service (after 0Bh); an OCW3 without RR set
+// keeps the choice, and the data port always reads the mask.
+TEST(Hardware, PicCommandPortReadsTheRegisterOcw3Chose) {
+  Pic pic;
+  pic.Raise(IrqTimer);
+  pic.Raise(IrqKeyboard);
+  pic.Acknowledge(IrqKeyboard);
+  pic.WritePort(0x21, 0x80);
+  EXPECT_EQ(pic.ReadPort(0x20), 0x01);
+  struct Step {
+    uint16_t Port;
+    uint8_t Value;
+    uint8_t Reads;
+  };
+  const Step steps[] = {{0x20, 0x0B, 0x02}, {0x20, 0x08, 0x02}, {0x20, 0x0A, 0x01},
+                        {0x20, 0x0B, 0x02}, {0x20, 0x20, 0x00}, {0x20, 0x0A, 0x01}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(testing::Message() << "write " << int{s.Value});
+    pic.WritePort(s.Port, s.Value);
+    EXPECT_EQ(pic.ReadPort(0x20), s.Reads);
+    EXPECT_EQ(pic.ReadPort(0x21), 0x80);
+  }
+}
+
+// A guest INT 09h handler reads the in-service registers of both
+// controllers: IRQ 1 on the master, nothing on the slave.
+TEST(Hardware, KeyboardHandlerReadsTheInServiceRegistersOfBothControllers) {
+  Testbed machine;
+  const FarPtr code = FarAdvance(machine.Scratch(), 0x0400);
+  const uint16_t results = static_cast<uint16_t>(code.Offset + 0x100);
+  machine.WriteBlock(MakeFarPtr(code.Segment, results), std::string(6, '\xFF') + '\0');  // and OnlyOnce's flag
+  const FarPtr bios = machine.Vector(0x09);
+  GuestCode handler;
+  handler.Enter().OnlyOnce(static_cast<uint16_t>(results + 6));
+  handler.MovAx(0x000B).OutAl(0x20).InAl(0x20).StoreAx(results);
+  handler.MovAx(0x000A).OutAl(0x20).InAl(0x20).StoreAx(static_cast<uint16_t>(results + 2));
+  handler.MovAx(0x000B).OutAl(0xA0).InAl(0xA0).StoreAx(static_cast<uint16_t>(results + 4));
+  handler.MovAl(0x0A).OutAl(0xA0);
+  handler.Leave().JmpFar(bios.Segment, bios.Offset);
+  machine.WriteBlock(code, handler.Text());
+  machine.SetVector(0x09, code);
+  machine.TypeKey(0x1E, 'a');
+  ASSERT_EQ(machine.Idle(1).End, Ending::Returned);
+  EXPECT_EQ(machine.ReadWord(MakeFarPtr(code.Segment, results)), 0x0002);
+  EXPECT_EQ(machine.ReadWord(MakeFarPtr(code.Segment, static_cast<uint16_t>(results + 2))), 0x0000);
+  EXPECT_EQ(machine.ReadWord(MakeFarPtr(code.Segment, static_cast<uint16_t>(results + 4))), 0x0000);
+  EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front();
 }
 
 TEST(Hardware, KeyPressTravelsThroughIrq1IntoTheKeyBufferAndInt16) {

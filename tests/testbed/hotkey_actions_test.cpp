@@ -139,6 +139,48 @@ TEST_F(HotkeyActions, HotkeyIsNotLostToTheFlushOfLinesThatWait) {
   ExpectNoViolations();
 }
 
+// A timer tick between the keyboard handler's STI and its end of interrupt,
+// just after it requested the hotkey: the popup does not start with IRQ 1
+// in service, and runs at a tick after it has ended.
+TEST_F(HotkeyActions, HotkeyRequestedInTheKeyboardInterruptRunsOnlyAfterItsEnd) {
+  Install();
+  Mark();
+  machine.SetTimerPeriod(0);
+  machine.PressKey(ScanLeftShift);
+  machine.PressKey(ScanRightShift);
+  machine.Idle(1, 5000);
+  machine.TypeKey(ScanL, 'L');
+  Pic& pic = machine.Cpu().Interrupts();
+  bool requested = false;
+  for (int step = 0; step != 100000 && !requested; ++step) {
+    machine.Continue(1);
+    requested = Word("PopupTicker") != 0 && pic.InService(IrqKeyboard);
+  }
+  ASSERT_TRUE(requested);
+  const uint64_t ticks = machine.TimerInterrupts();
+  machine.SetTimerPeriod(1);  // a tick as soon as interrupts are enabled again
+  bool claimedInService = false;
+  bool tickInService = false;
+  for (int step = 0; step != 20000 && pic.InService(IrqKeyboard); ++step) {
+    machine.Continue(1);
+    machine.SetTimerPeriod(0);
+    tickInService = tickInService || machine.TimerInterrupts() != ticks;
+    claimedInService = claimedInService || Byte("DispatchEnabled") == 0;
+  }
+  EXPECT_FALSE(pic.InService(IrqKeyboard));
+  EXPECT_TRUE(tickInService);
+  EXPECT_FALSE(claimedInService);
+  EXPECT_NE(Word("PopupTicker"), 0);  // still pending
+  machine.ReleaseKey(ScanRightShift);
+  machine.ReleaseKey(ScanLeftShift);
+  machine.SetTimerPeriod(20000);
+  machine.Idle(3);
+  EXPECT_EQ(Setting(VUZ_SETTING(LoggingOn)), 0);
+  EXPECT_EQ(Byte("DispatchEnabled"), 1);
+  EXPECT_FALSE(KeyBuffered());
+  ExpectNoViolations();
+}
+
 TEST_F(HotkeyActions, LWithSoundOffTogglesLoggingSilently) {
   Install();
   Command(29, 0);

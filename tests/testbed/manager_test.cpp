@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "guest_code.h"
 #include "resident_helpers.h"
 #include "testbed/testbed.h"
 
@@ -118,6 +119,37 @@ TEST_F(Manager, CriticalErrorInAPopupFailsItsCallAndNeverReachesTheProgram) {
   ExpectNoViolations();
 }
 
+// A DOS that does not allow Fail for the error would turn it into Abort
+// and end the popup's program, the resident one: the popup ignores the
+// error instead, and its call still reports it.
+class ManagerWhereFailIsNotAllowed : public Manager {
+ protected:
+  static Options FailNotAllowed() {
+    Options options;
+    options.Dos.CriticalErrorAllowed = 0x30;  // retry and ignore
+    return options;
+  }
+  ManagerWhereFailIsNotAllowed() : Manager(FailNotAllowed()) {}
+};
+
+TEST_F(ManagerWhereFailIsNotAllowed, CriticalErrorInAPopupIsIgnoredAndTheProgramStaysResident) {
+  Install();
+  const std::vector<uint32_t> vectors = AllVectors(machine);
+  machine.SetDriveNotReady(100);
+  Request(AppendHandle);
+  machine.Idle(3);
+  machine.SetDriveNotReady(0);
+  EXPECT_EQ(Word("LastError"), 150 + 2);
+  EXPECT_EQ(Word("AppendRuns"), 0);
+  EXPECT_EQ(AllVectors(machine), vectors);
+  EXPECT_EQ(machine.ReadWord(MakeFarPtr(static_cast<uint16_t>(tsr.Psp - 1), 1)), tsr.Psp);  // its block's owner
+  EXPECT_EQ(machine.CurrentPsp(), machine.ForegroundPsp());
+  Request(AppendHandle);
+  machine.Idle(3);
+  EXPECT_EQ(PopupFile(), "append\r\n");
+  ExpectNoViolations();
+}
+
 TEST_F(Manager, RequestWaitsWhileDosIsBusyAndLapsesAfterItsBusyTicks) {
   Install();
   // DOS busy: the request waits, however many ticks pass, and is not
@@ -142,6 +174,41 @@ TEST_F(Manager, RequestWaitsWhileDosIsBusyAndLapsesAfterItsBusyTicks) {
   machine.WriteWord(At("BusyFlags"), 0);
   machine.Idle(3);
   EXPECT_EQ(Word("AppendRuns"), 1);
+  ExpectNoViolations();
+}
+
+// Another resident program's keyboard handler, hooked above the manager,
+// asks the keyboard services for the shift state before it chains on. A
+// request pending then waits until IRQ 1 has ended (a popup in there would
+// hold the keyboard and disk interrupts off); that refusal does not count
+// the request down, and the next tick runs it.
+TEST_F(Manager, PopupNeverStartsWhileAnInterruptIsInService) {
+  Install();
+  const FarPtr code = FarAdvance(machine.Scratch(), 0x0400);
+  const uint16_t runs = static_cast<uint16_t>(code.Offset + 0x100);
+  machine.WriteWord(MakeFarPtr(code.Segment, runs), 0);
+  const FarPtr manager = machine.Vector(0x09);
+  GuestCode handler;
+  handler.Enter().Count(runs).MovAx(0x0200).Int(0x16).Leave().JmpFar(manager.Segment, manager.Offset);
+  machine.WriteBlock(code, handler.Text());
+  machine.SetVector(0x09, code);
+  unsigned popupCalls = 0;
+  unsigned callsInService = 0;
+  machine.HookInterrupt(0x21, [&](Registers&) {
+    ++popupCalls;
+    if (machine.Cpu().Interrupts().InService(IrqTimer) || machine.Cpu().Interrupts().InService(IrqKeyboard))
+      ++callsInService;
+    return HookAction::Chain;
+  });
+
+  Request(AppendHandle, 1);  // one busy tick would drop it
+  machine.TypeKey(0x1E, 'a');
+  machine.Idle(3);
+  EXPECT_EQ(machine.ReadWord(MakeFarPtr(code.Segment, runs)), 2);  // make and break code
+  EXPECT_EQ(PopupFile(), "append\r\n");
+  EXPECT_EQ(Word("AppendRuns"), 1);
+  EXPECT_GT(popupCalls, 0u);
+  EXPECT_EQ(callsInService, 0u);
   ExpectNoViolations();
 }
 
