@@ -3,7 +3,9 @@
 #include "cases/case_runner.h"
 #include "installer/console.h"
 #include "platform/cpu.h"
+#include "platform/dos_services.h"
 #include "platform/exit_chain.h"
+#include "resident/manager_state.h"
 #include "resident/vector_slots.h"
 
 // Read by the INT 21h handler in fake_clock.S.
@@ -33,6 +35,8 @@ void SetDosVector(FarPtr handler) {
 }  // namespace
 
 extern "C" [[noreturn]] void ProgramMain() {
+  InDosFlag = DosInDosAddress();  // the clock columns read DOS's clock while it is free
+  CriticalErrorFlag = InDosFlag;
   GuestPreviousDos = PeekFarPtr(DosVector);
   SetDosVector(OwnHandler(FakeClockHook));
   PreviousDosVector() = OwnHandler(FakePreviousDos);
