@@ -142,13 +142,14 @@ void DosKernel::LowerInDosOfCurrentCall() {
 
 // After a handler that DOS called with InDOS lowered (INT 23h, INT 24h).
 void DosKernel::RaiseInDosOfCurrentCall() {
-  calls_.back().RaisedInDos = RaisesInDos(calls_.back().Entry.AH);
+  calls_.back().RaisedInDos = RaisesInDos(calls_.back().Entry.AH, options_.Major);
   UpdateInDos();
 }
 
 // A call a real DOS could not serve now is served all the same, and recorded.
 void DosKernel::CheckReentry(const Registers& r) {
   DosBusyState state;
+  state.Major = options_.Major;
   for (auto it = calls_.rbegin(); it != calls_.rend(); ++it) {
     if (!it->RaisedInDos) continue;
     state.InDos = true;
@@ -163,7 +164,7 @@ void DosKernel::CheckReentry(const Registers& r) {
 void DosKernel::EnterDos() {
   Registers r = machine_.Regs();
   CheckReentry(r);
-  calls_.push_back(DosCall{r, RaisesInDos(r.AH)});
+  calls_.push_back(DosCall{r, RaisesInDos(r.AH, options_.Major)});
   UpdateInDos();
   Dispatch(r);
 }

@@ -11,6 +11,7 @@
 #include "platform/dos_services.h"
 #include "resident/manager_state.h"
 #include "resident/popups.h"
+#include "resident/psp_calls.h"
 #include "resident/residency.h"
 
 namespace {
@@ -97,11 +98,11 @@ void ClearLogQuietly() {
 // In the resident copy's own process, so that the unload releases its
 // handles and memory, not the caller's.
 bool UnloadCopy() {
-  const uint16_t caller = DosGetPsp();
-  DosSetPsp(ProgramPsp);
+  const uint16_t caller = GetPspAnyTime();
+  SetPspAnyTime(ProgramPsp);
   const bool removed = Unload();
   if (removed) AfterUnload();
-  DosSetPsp(caller);
+  SetPspAnyTime(caller);
   return removed;
 }
 
