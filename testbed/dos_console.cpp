@@ -68,6 +68,25 @@ void DosConsoleIo::PeekKey(std::function<void(bool, uint8_t)> then) {
   });
 }
 
+void DosConsoleIo::CheckBreak(std::function<void()> then) {
+  if (pendingScan_ != 0) return then();  // the next key is an extended key's scan code
+  Machine& m = dos_.M();
+  const Registers before = m.Regs();
+  Registers peek = before;
+  peek.AH = 0x01;
+  m.SetRegs(peek);
+  m.CallInterrupt(0x16, [this, &m, before, then] {
+    Registers key = m.Regs();
+    if ((key.Flags & FlagZero) != 0 || key.AL != 0x03) {
+      m.SetRegs(before);
+      return then();
+    }
+    key.AH = 0x00;
+    m.SetRegs(key);
+    m.CallInterrupt(0x16, [this] { dos_.ControlC(); });
+  });
+}
+
 void DosConsoleIo::ReadLine(uint8_t capacity, std::function<void()> then) {
   WaitKey(true, [this, capacity, then](uint8_t c) {
     if (c == '\r') {
@@ -91,7 +110,18 @@ void DosConsoleIo::ReadLine(uint8_t capacity, std::function<void()> then) {
   });
 }
 
+// Every console function but 06h and 07h looks for a waiting Ctrl-C first:
+// the reads while they wait, the others (0Ch aside, which empties the
+// buffer before it reads) before they start.
 void DosConsoleIo::Function(Registers r) {
+  const uint8_t f = r.AH;
+  if (f == 0x02 || f == 0x03 || f == 0x04 || f == 0x05 || f == 0x09 || f == 0x0B) {
+    return CheckBreak([this, r] { Serve(r); });
+  }
+  Serve(r);
+}
+
+void DosConsoleIo::Serve(Registers r) {
   Machine& m = dos_.M();
   switch (r.AH) {
     case 0x01:  // read with echo
@@ -173,7 +203,7 @@ void DosConsoleIo::Function(Registers r) {
         return dos_.Complete(r);
       }
       r.AH = next;
-      return Function(r);
+      return Serve(r);
     }
     default:
       dos_.Unsupported(r);

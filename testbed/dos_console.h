@@ -19,8 +19,13 @@ class DosConsoleIo {
 
   void Function(Registers r);  // AH = 01h ... 0Ch
   void ReadDevice(Registers r);  // function 3Fh on CON: a line, CR LF, up to CX bytes
+  // DOS's check for a waiting Ctrl-C: when the next key is ^C, it is taken
+  // and INT 23h issued (DosKernel::ControlC); otherwise `then` goes on with
+  // the registers as they were.
+  void CheckBreak(std::function<void()> then);
 
  private:
+  void Serve(Registers r);  // the function itself, once no Ctrl-C waits
   // Waits for a key, issuing INT 28h while none is there; `then` gets the
   // character (an extended key gives 0, then its scan code at the next read).
   void WaitKey(bool checkBreak, std::function<void(uint8_t)> then);

@@ -348,11 +348,17 @@ void DosKernel::AbsoluteDisk(bool write) {
   machine_.SetRegs(r);
 }
 
-void DosKernel::Dispatch(Registers r) {
+// With BREAK ON, DOS looks for a waiting Ctrl-C before every function it
+// serves on the disk stack; the console functions look for it themselves.
+void DosKernel::Dispatch(Registers r, bool breakChecked) {
   uint8_t f = r.AH;
   if (f > LastDosFunction) {  // as DOS does: AL = 0, the caller's carry flag kept
     r.AL = 0;
     return Complete(r);
+  }
+  if (!breakChecked && breakChecking_ && RaisesInDos(f, options_.Major) && !UsesIoStack(f, options_.Major) &&
+      f != 0x59) {
+    return console_.CheckBreak([this, r] { Dispatch(r, true); });
   }
   if (StartCriticalError(r)) return;
   if (IsConsoleFunction(f)) return console_.Function(r);
