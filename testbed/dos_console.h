@@ -23,6 +23,11 @@ class DosConsoleIo {
   // and INT 23h issued (DosKernel::ControlC); otherwise `then` goes on with
   // the registers as they were.
   void CheckBreak(std::function<void()> then);
+  // DOS's INT 1Bh: after a Ctrl-Break the next key the console takes is ^C.
+  void BreakPressed() {
+    breakPending_ = true;
+    pendingScan_ = 0;
+  }
 
  private:
   void Serve(Registers r);  // the function itself, once no Ctrl-C waits
@@ -32,6 +37,10 @@ class DosConsoleIo {
   // Looks for a key without waiting; takes it if there is one.
   void PeekKey(std::function<void(bool available, uint8_t c)> then);
   void TakeKey(bool checkBreak, std::function<void(uint8_t)> then);
+  // INT 16h AH = 01h, passing over (and taking) the 0000h word the BIOS
+  // stores for Ctrl-Break.
+  void Poll(std::function<void(bool available, uint8_t c)> then);
+  bool TakeBreak();  // whether a Ctrl-Break was waiting; it is not any more
   // Reads a line with echo and editing into line_ until CR.
   void ReadLine(uint8_t capacity, std::function<void()> then);
   void Echo(uint8_t c);
@@ -39,6 +48,7 @@ class DosConsoleIo {
 
   DosKernel& dos_;
   uint8_t pendingScan_ = 0;
+  bool breakPending_ = false;  // Ctrl-Break pressed, its ^C not taken yet
   std::string line_;        // a line being typed
   std::string deviceRest_;  // what a handle read from CON has not taken yet
 };

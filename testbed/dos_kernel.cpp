@@ -94,6 +94,7 @@ void DosKernel::BuildDosSegment() {
     if (processes_.EndPending()) return machine_.Stop(StopReason::ProgramEnded);
     machine_.ReportUnsupported("INT 22h reached: nothing to return to");
   });
+  trapThenIret(0x1B, [this] { console_.BreakPressed(); });
   trapThenIret(0x23, [this] { processes_.Terminate(0, EndType::ControlC, 0); });
   trapThenIret(0x24, [this] { DefaultCriticalErrorHandler(); });
   trapThenIret(0x27, [this] {
