@@ -26,12 +26,35 @@ void DosConsoleIo::TakeKey(bool checkBreak, std::function<void(uint8_t)> then) {
       pendingScan_ = key.AH;
       key.AL = 0;
     }
+    if (key.AX == 0x0000) return WaitKey(checkBreak, then);  // the Ctrl-Break word
     if (checkBreak && key.AL == 0x03) return dos_.ControlC();
     then(key.AL);
   });
 }
 
+void DosConsoleIo::Poll(std::function<void(bool available, uint8_t c)> then) {
+  Machine& m = dos_.M();
+  Registers r = m.Regs();
+  r.AH = 0x01;
+  m.SetRegs(r);
+  m.CallInterrupt(0x16, [this, &m, then] {
+    Registers key = m.Regs();
+    if ((key.Flags & FlagZero) != 0) return then(false, 0);
+    if (key.AX != 0x0000) return then(true, key.AL);
+    key.AH = 0x00;
+    m.SetRegs(key);
+    m.CallInterrupt(0x16, [this, then] { Poll(then); });
+  });
+}
+
+bool DosConsoleIo::TakeBreak() {
+  if (!breakPending_) return false;
+  breakPending_ = false;
+  return true;
+}
+
 void DosConsoleIo::WaitKey(bool checkBreak, std::function<void(uint8_t)> then) {
+  if (TakeBreak()) return checkBreak ? dos_.ControlC() : then(0x03);
   if (pendingScan_ != 0) {
     uint8_t scan = pendingScan_;
     pendingScan_ = 0;
@@ -46,25 +69,39 @@ void DosConsoleIo::WaitKey(bool checkBreak, std::function<void(uint8_t)> then) {
   r.AH = 0x01;
   m.SetRegs(r);
   if (!dos_.MayIssueIdle()) return TakeKey(checkBreak, then);
-  m.CallInterrupt(0x16, [this, &m, checkBreak, then] {
-    if ((m.Regs().Flags & FlagZero) == 0) return TakeKey(checkBreak, then);
+  Poll([this, checkBreak, then](bool available, uint8_t) {
+    if (available) return TakeKey(checkBreak, then);
     dos_.IssueIdle([this, checkBreak, then] { WaitKey(checkBreak, then); });
   });
 }
 
 void DosConsoleIo::PeekKey(std::function<void(bool, uint8_t)> then) {
+  if (TakeBreak()) return then(true, 0x03);
   if (pendingScan_ != 0) {
     uint8_t scan = pendingScan_;
     pendingScan_ = 0;
     return then(true, scan);
   }
-  Machine& m = dos_.M();
-  Registers r = m.Regs();
-  r.AH = 0x01;
-  m.SetRegs(r);
-  m.CallInterrupt(0x16, [this, &m, then] {
-    if ((m.Regs().Flags & FlagZero) != 0) return then(false, 0);
+  Poll([this, then](bool available, uint8_t) {
+    if (!available) return then(false, 0);
     TakeKey(false, [then](uint8_t c) { then(true, c); });
+  });
+}
+
+void DosConsoleIo::CheckBreak(std::function<void()> then) {
+  if (TakeBreak()) return dos_.ControlC();
+  if (pendingScan_ != 0) return then();  // the next key is an extended key's scan code
+  Machine& m = dos_.M();
+  const Registers before = m.Regs();
+  Poll([this, &m, before, then](bool available, uint8_t c) {
+    if (!available || c != 0x03) {
+      m.SetRegs(before);
+      return then();
+    }
+    Registers take = m.Regs();
+    take.AH = 0x00;
+    m.SetRegs(take);
+    m.CallInterrupt(0x16, [this] { dos_.ControlC(); });
   });
 }
 
@@ -91,7 +128,18 @@ void DosConsoleIo::ReadLine(uint8_t capacity, std::function<void()> then) {
   });
 }
 
+// Every console function but 06h and 07h looks for a waiting Ctrl-C first:
+// the reads while they wait, the others (0Ch aside, which empties the
+// buffer before it reads) before they start.
 void DosConsoleIo::Function(Registers r) {
+  const uint8_t f = r.AH;
+  if (f == 0x02 || f == 0x03 || f == 0x04 || f == 0x05 || f == 0x09 || f == 0x0B) {
+    return CheckBreak([this, r] { Serve(r); });
+  }
+  Serve(r);
+}
+
+void DosConsoleIo::Serve(Registers r) {
   Machine& m = dos_.M();
   switch (r.AH) {
     case 0x01:  // read with echo
@@ -156,24 +204,22 @@ void DosConsoleIo::Function(Registers r) {
         r.AL = 0xFF;
         return dos_.Complete(r);
       }
-      Registers check = m.Regs();
-      check.AH = 0x01;
-      m.SetRegs(check);
-      return m.CallInterrupt(0x16, [this, &m, r]() mutable {
-        r.AL = (m.Regs().Flags & FlagZero) != 0 ? 0x00 : 0xFF;
+      return Poll([this, r](bool available, uint8_t) mutable {
+        r.AL = available ? 0xFF : 0x00;
         dos_.Complete(r);
       });
     }
     case 0x0C: {  // empty the type-ahead buffer, then function AL
       m.WriteWord(BdaSegment, BdaKeyBufferHead, m.ReadWord(BdaSegment, BdaKeyBufferTail));
       pendingScan_ = 0;
+      breakPending_ = false;
       uint8_t next = r.AL;
       if (next != 0x01 && next != 0x06 && next != 0x07 && next != 0x08 && next != 0x0A) {
         r.AL = 0;  // no input function named: only the flush
         return dos_.Complete(r);
       }
       r.AH = next;
-      return Function(r);
+      return Serve(r);
     }
     default:
       dos_.Unsupported(r);

@@ -94,6 +94,7 @@ void DosKernel::BuildDosSegment() {
     if (processes_.EndPending()) return machine_.Stop(StopReason::ProgramEnded);
     machine_.ReportUnsupported("INT 22h reached: nothing to return to");
   });
+  trapThenIret(0x1B, [this] { console_.BreakPressed(); });
   trapThenIret(0x23, [this] { processes_.Terminate(0, EndType::ControlC, 0); });
   trapThenIret(0x24, [this] { DefaultCriticalErrorHandler(); });
   trapThenIret(0x27, [this] {
@@ -142,13 +143,14 @@ void DosKernel::LowerInDosOfCurrentCall() {
 
 // After a handler that DOS called with InDOS lowered (INT 23h, INT 24h).
 void DosKernel::RaiseInDosOfCurrentCall() {
-  calls_.back().RaisedInDos = RaisesInDos(calls_.back().Entry.AH);
+  calls_.back().RaisedInDos = RaisesInDos(calls_.back().Entry.AH, options_.Major);
   UpdateInDos();
 }
 
 // A call a real DOS could not serve now is served all the same, and recorded.
 void DosKernel::CheckReentry(const Registers& r) {
   DosBusyState state;
+  state.Major = options_.Major;
   for (auto it = calls_.rbegin(); it != calls_.rend(); ++it) {
     if (!it->RaisedInDos) continue;
     state.InDos = true;
@@ -163,7 +165,7 @@ void DosKernel::CheckReentry(const Registers& r) {
 void DosKernel::EnterDos() {
   Registers r = machine_.Regs();
   CheckReentry(r);
-  calls_.push_back(DosCall{r, RaisesInDos(r.AH)});
+  calls_.push_back(DosCall{r, RaisesInDos(r.AH, options_.Major)});
   UpdateInDos();
   Dispatch(r);
 }
@@ -349,11 +351,17 @@ void DosKernel::AbsoluteDisk(bool write) {
   machine_.SetRegs(r);
 }
 
-void DosKernel::Dispatch(Registers r) {
+// With BREAK ON, DOS looks for a waiting Ctrl-C before every function it
+// serves on the disk stack; the console functions look for it themselves.
+void DosKernel::Dispatch(Registers r, bool breakChecked) {
   uint8_t f = r.AH;
   if (f > LastDosFunction) {  // as DOS does: AL = 0, the caller's carry flag kept
     r.AL = 0;
     return Complete(r);
+  }
+  if (!breakChecked && breakChecking_ && RaisesInDos(f, options_.Major) && !UsesIoStack(f, options_.Major) &&
+      f != 0x59) {
+    return console_.CheckBreak([this, r] { Dispatch(r, true); });
   }
   if (StartCriticalError(r)) return;
   if (IsConsoleFunction(f)) return console_.Function(r);

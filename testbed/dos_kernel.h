@@ -121,7 +121,7 @@ class DosKernel {
   void RaiseInDosOfCurrentCall();
   void LeaveDos();
   void UpdateInDos();
-  void Dispatch(Registers r);
+  void Dispatch(Registers r, bool breakChecked = false);
   bool TouchesDisk(const Registers& r);
   bool StartCriticalError(const Registers& r);
   void FinishCriticalError(const Registers& r, uint8_t answer);

@@ -12,6 +12,7 @@
 #include "resident/manager_state.h"
 #include "resident/popup_run.h"
 #include "resident/popups.h"
+#include "resident/psp_calls.h"
 #include "resident/residency.h"
 
 namespace {
@@ -100,11 +101,11 @@ void ClearLogQuietly() {
 // handles and memory, not the caller's.
 bool UnloadCopy() {
   const ShieldFromTermination shield;
-  const uint16_t caller = DosGetPsp();
-  DosSetPsp(ProgramPsp);
+  const uint16_t caller = GetPspAnyTime();
+  SetPspAnyTime(ProgramPsp);
   const bool removed = Unload();
   if (removed) AfterUnload();
-  DosSetPsp(caller);
+  SetPspAnyTime(caller);
   return removed;
 }
 

@@ -3,9 +3,9 @@
 #include "capture/dos_call_hook.h"
 
 #include "decode/log_dos_call.h"
-#include "platform/dos_services.h"
 #include "platform/interrupt_entry.h"
 #include "resident/guard_flags.h"
+#include "resident/psp_calls.h"
 #include "resident/vector_slots.h"
 
 ResidentStack char LoggerStack[LoggerStackSize];
@@ -31,7 +31,7 @@ InterruptResult LogCall(RegisterFrame& frame) {
     LogDosCall(frame);
     return InterruptResult::Return;
   }
-  const FarPtr terminate = MakeFarPtr(DosGetPsp(), PspTerminateAddress);
+  const FarPtr terminate = MakeFarPtr(GetPspAnyTime(), PspTerminateAddress);
   AbandonedCallReturn = PeekFarPtr(terminate);
   AbandonedCallAt = terminate;
   PokeFarPtr(terminate, OwnHandler(AbandonedCall));

@@ -11,6 +11,7 @@
 #include "platform/int_call.h"
 #include "resident/guard_flags.h"
 #include "resident/manager_state.h"
+#include "resident/psp_calls.h"
 #include "resident/vector_slots.h"
 
 extern "C" {
@@ -59,12 +60,6 @@ void CallRoutine(PopupRoutine routine, uint32_t savedRegisters) {
   PopupExitSP = outer;
 }
 
-// Under DOS 2.x the critical-error byte is raised around the PSP calls, so
-// that DOS serves them although InDOS may be set.
-void MarkPspCalls(uint8_t mark) {
-  if (!FailSupported) PokeByte(CriticalErrorFlag, mark);
-}
-
 int ForegroundIndex(uint8_t intNo) {
   for (int i = 0; i != 4; ++i)
     if (ForegroundNumbers[i] == intNo) return i;
@@ -85,18 +80,14 @@ void RunInDosContext(PopupRoutine routine, uint32_t savedRegisters) {
   DosSetVector(0x21, OwnHandler(PopupDosGate));
   Saved.Dta = DosGetDta();
   DosSetDta(ProgramDta);
-  MarkPspCalls(0xFF);
-  Saved.Psp = DosGetPsp();
-  DosSetPsp(ProgramPsp);
-  MarkPspCalls(0);
+  Saved.Psp = GetPspAnyTime();
+  SetPspAnyTime(ProgramPsp);
   ClearBusy(BUSY_DOS_SWITCH);
 
   CallRoutine(routine, savedRegisters);
 
   SetBusy(BUSY_DOS_SWITCH);
-  MarkPspCalls(0xFF);
-  DosSetPsp(Saved.Psp);
-  MarkPspCalls(0);
+  SetPspAnyTime(Saved.Psp);
   DosSetDta(Saved.Dta);
   for (int i = 0; i != 4; ++i) DosSetVector(ForegroundNumbers[i], ForegroundVectors[i]);
   DosSetBreak(Saved.Break);

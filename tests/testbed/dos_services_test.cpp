@@ -224,5 +224,103 @@ TEST(DosServices, ControlCEndsTheProgramUnlessItsHandlerReturns) {
   EXPECT_EQ(again.AL, 'a');
 }
 
+// The BIOS empties the buffer, stores 0000h and issues INT 1Bh, whose DOS
+// handler makes the console's next key a ^C.
+void PressCtrlBreak(Testbed& machine) {
+  machine.PressKey(ScanCtrl);
+  machine.TypeKey(0x46, 0);  // Scroll Lock with Ctrl: Break
+  machine.ReleaseKey(ScanCtrl);
+}
+
+TEST(DosServices, CtrlBreakDuringAConsoleReadIssuesInt23ThenReadsAgain) {
+  Testbed machine;
+  int breaks = 0;
+  machine.HookInterrupt(0x23, [&](Registers&) {
+    ++breaks;
+    return HookAction::Return;
+  });
+  RegisterFrame read = DosRegs(0x0100);
+  ASSERT_EQ(machine.Interrupt(0x21, read, 100000).End, Ending::LimitReached);
+  PressCtrlBreak(machine);
+  ASSERT_EQ(machine.Continue(100000).End, Ending::LimitReached);
+  EXPECT_EQ(breaks, 1);
+  machine.TypeKey(0x1E, 'a');
+  RunResult done = machine.Continue();
+  ASSERT_EQ(done.End, Ending::Returned);
+  EXPECT_EQ(done.Regs.AL, 'a');
+  EXPECT_EQ(machine.ScreenText(), "^C\r\na");
+}
+
+// A Ctrl-C waiting at the head of the keyboard buffer: the console functions
+// but 06h and 07h take it, and with BREAK ON so do the other functions DOS
+// serves on its disk stack; INT 23h runs with InDOS down, then the call.
+struct BreakCase {
+  const char* Name;
+  uint16_t Ax;
+  bool BreakOn;
+  uint8_t Major;
+  bool Taken;
+  bool CtrlBreak = false;  // Ctrl-Break pressed instead of ^C typed
+};
+
+class ControlCCheck : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(ControlCCheck, TakesAWaitingControlCOnlyWhereDosLooksForIt) {
+  const BreakCase& c = GetParam();
+  Options options;
+  options.Dos.Major = c.Major;
+  Testbed machine(options);
+  int breaks = 0;
+  uint8_t inDosInHandler = 0xFF;
+  machine.HookInterrupt(0x23, [&](Registers&) {
+    ++breaks;
+    inDosInHandler = machine.InDos();
+    return HookAction::Return;
+  });
+  RegisterFrame setBreak = DosRegs(0x3301);
+  setBreak.DL = c.BreakOn ? 1 : 0;
+  CallDos(machine, setBreak);
+  const FarPtr text = FarAdvance(machine.Scratch(), 0x41);  // DL = 'A' too
+  machine.WriteBlock(text, "A$");
+  if (c.CtrlBreak) {
+    PressCtrlBreak(machine);
+  } else {
+    machine.TypeKey(0x2E, 0x03);
+  }
+  machine.TypeKey(0x1E, 'a');
+  machine.Idle(1);
+
+  RegisterFrame call = DosRegs(c.Ax, text);
+  ASSERT_EQ(machine.Interrupt(0x21, call).End, Ending::Returned);
+  EXPECT_EQ(breaks, c.Taken ? 1 : 0);
+  if (c.Taken) {
+    EXPECT_EQ(inDosInHandler, 0);
+  }
+  EXPECT_EQ(machine.InDos(), 0);
+  const RegisterFrame next = CallDos(machine, 0x06FF, MakeFarPtr(0, 0x00FF));  // the next key, unchecked
+  EXPECT_EQ(next.AL, c.Taken ? 'a' : 0x03);
+  EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, ControlCCheck,
+    ::testing::Values(BreakCase{"WriteCharacter", 0x0200, false, 5, true},
+                      BreakCase{"WriteString", 0x0900, false, 5, true},
+                      BreakCase{"InputStatus", 0x0B00, false, 5, true},
+                      BreakCase{"PrinterOutput", 0x0500, false, 5, true},
+                      BreakCase{"DirectConsoleOutput", 0x0600, false, 5, false},
+                      BreakCase{"DirectConsoleOutputBreakOn", 0x0600, true, 5, false},
+                      BreakCase{"GetTime", 0x2C00, false, 5, false},
+                      BreakCase{"GetTimeBreakOn", 0x2C00, true, 5, true},
+                      BreakCase{"GetTimeBreakOnDos2", 0x2C00, true, 2, true},
+                      BreakCase{"GetPspBreakOn", 0x5100, true, 5, false},
+                      BreakCase{"GetPspBreakOnDos2", 0x5100, true, 2, false},
+                      BreakCase{"BreakStateBreakOn", 0x3300, true, 5, false},
+                      BreakCase{"ExtendedErrorBreakOn", 0x5900, true, 5, false},
+                      BreakCase{"CtrlBreakInputStatus", 0x0B00, false, 5, true, true},
+                      BreakCase{"CtrlBreakDirectConsoleOutput", 0x0600, false, 5, false, true},
+                      BreakCase{"CtrlBreakGetTimeBreakOn", 0x2C00, true, 5, true, true}),
+    [](const ::testing::TestParamInfo<BreakCase>& info) { return info.param.Name; });
+
 }  // namespace
 }  // namespace testbed

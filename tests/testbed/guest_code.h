@@ -28,6 +28,11 @@ class GuestCode {
   GuestCode& StoreAx(uint16_t at) { return Bytes({0x2E, 0xA3}).Word(at); }
   GuestCode& StoreBx(uint16_t at) { return Bytes({0x2E, 0x89, 0x1E}).Word(at); }
   GuestCode& StoreCx(uint16_t at) { return Bytes({0x2E, 0x89, 0x0E}).Word(at); }
+  // push es; mov ax, segment; mov es, ax; mov byte es:[offset], value; pop es
+  GuestCode& PokeByte(uint16_t segment, uint16_t offset, uint8_t value) {
+    Byte(0x06).Byte(0xB8).Word(segment).Bytes({0x8E, 0xC0});
+    return Bytes({0x26, 0xC6, 0x06}).Word(offset).Byte(value).Byte(0x07);
+  }
   // inc word cs:[at]
   GuestCode& Count(uint16_t at) { return Bytes({0x2E, 0xFF, 0x06}).Word(at); }
 

@@ -362,5 +362,37 @@ TEST_F(Logging, LongLinesAreCutToTheirWidth) {
   ExpectNoViolations();
 }
 
+class LoggingUnderDos2 : public LoggerTest {
+ protected:
+  LoggingUnderDos2() : LoggerTest(WithDos(2, 11)) {}
+};
+
+// Another program's INT 28h handler calls DOS while a console read that is
+// not logged waits on DOS 2.x's I/O stack: the logger's own PSP calls must
+// not use that stack.
+TEST_F(LoggingUnderDos2, ACallFromAnIdleHandlerIsLoggedWithoutReenteringDos) {
+  Install();
+  LetTicksPass();
+  Command(15, 0x08);
+  const FarPtr code = FarAdvance(machine.Scratch(), 0x0400);
+  const uint16_t ran = static_cast<uint16_t>(code.Offset + 0x100);
+  machine.WriteBlock(MakeFarPtr(code.Segment, ran), std::string(1, '\0'));
+  GuestCode handler;
+  handler.Enter().OnlyOnce(ran).MovAx(0x3000).Int(0x21).Leave().Iret();
+  machine.WriteBlock(code, handler.Text());
+  machine.SetVector(0x28, code);
+
+  RegisterFrame read = DosRegs(0x0800);
+  ASSERT_EQ(machine.Interrupt(0x21, read, 400000).End, Ending::LimitReached);
+  EXPECT_EQ(machine.ReadByte(MakeFarPtr(code.Segment, ran)), 1);
+  machine.TypeKey(0x1E, 'a');
+  ASSERT_EQ(machine.Continue().End, Ending::Returned);
+  ExpectNoViolations();
+  EXPECT_EQ(machine.ReadByte(machine.CriticalErrorAddress()), 0);
+  LetTicksPass();
+  EXPECT_NE(File().find(" $21 $30 Get DOS Version "), std::string::npos) << File();
+  EXPECT_EQ(File().find(" $21 $08 "), std::string::npos) << File();
+}
+
 }  // namespace
 }  // namespace testbed

@@ -232,5 +232,98 @@ INSTANTIATE_TEST_SUITE_P(
                       TickCase{"GetTimeOutsideDos", 0x2C00, false, ""}),
     [](const ::testing::TestParamInfo<TickCase>& info) { return info.param.Name; });
 
+// DOS 2.x serves 50h and 51h on its I/O stack, or on the auxiliary stack
+// while the critical-error byte is set; from DOS 3 on they run on the
+// caller's stack and are safe anywhere.
+enum class Where { Idle, IdleWithCriticalByte, TickInsideDos, CriticalErrorHandler };
+
+struct PspCase {
+  const char* Name;
+  uint8_t Major;
+  uint16_t Ax;
+  Where Context;
+  const char* Violation;
+};
+
+class PspCalls : public ::testing::TestWithParam<PspCase> {};
+
+TEST_P(PspCalls, AreSafeWhereTheVersionServesThemOnAFreeStack) {
+  const PspCase& c = GetParam();
+  Options options;
+  options.Dos.Major = c.Major;
+  options.Dos.Minor = c.Major == 2 ? 11 : 0;
+  if (c.Context == Where::TickInsideDos) {
+    options.TimerPeriod = 1000;
+    options.Dos.ServiceLoops = 3000;
+  }
+  Testbed machine(options);
+  Places p = Prepare(machine);
+  const FarPtr critical = machine.CriticalErrorAddress();
+  const bool raise = c.Context == Where::IdleWithCriticalByte;
+  GuestCode handler;
+  handler.Enter();
+  if (c.Context == Where::CriticalErrorHandler) {
+    handler.Count(p.Runs);
+  } else {
+    handler.OnlyOnce(p.Flag);
+  }
+  if (raise) handler.PokeByte(critical.Segment, critical.Offset, 0xFF);
+  handler.MovBx(machine.CurrentPsp()).MovAx(c.Ax).Int(0x21);
+  if (raise) handler.PokeByte(critical.Segment, critical.Offset, 0);
+  handler.Leave();
+  if (c.Context == Where::CriticalErrorHandler) handler.MovAl(0);  // ignore: DOS 2 cannot fail a call
+  handler.Iret();
+
+  switch (c.Context) {
+    case Where::Idle:
+    case Where::IdleWithCriticalByte: {
+      Install(machine, 0x28, p, handler);
+      RegisterFrame read{};
+      read.AX = 0x0800;
+      ASSERT_EQ(machine.Interrupt(0x21, read, 200000).End, Ending::LimitReached);
+      machine.TypeKey(0x1E, 'a');
+      ASSERT_EQ(machine.Continue().End, Ending::Returned);
+      break;
+    }
+    case Where::TickInsideDos: {
+      Install(machine, 0x1C, p, handler);
+      RegisterFrame reset{};
+      reset.AX = 0x0D00;
+      ASSERT_EQ(machine.Interrupt(0x21, reset).End, Ending::Returned);
+      break;
+    }
+    case Where::CriticalErrorHandler: {
+      Install(machine, 0x24, p, handler);
+      machine.WriteFile("C:\\DATA.TXT", "data");
+      machine.SetDriveNotReady(1);
+      RegisterFrame open = DosRegs(0x3D00, MakeFarPtr(p.Code.Segment, p.Name));
+      ASSERT_EQ(machine.Interrupt(0x21, open).End, Ending::Returned);
+      EXPECT_EQ(machine.ReadWord(MakeFarPtr(p.Code.Segment, p.Runs)), 1);
+      break;
+    }
+  }
+  if (c.Context != Where::CriticalErrorHandler) {
+    EXPECT_EQ(machine.ReadByte(MakeFarPtr(p.Code.Segment, p.Flag)), 1);  // the handler ran
+  }
+  EXPECT_EQ(machine.InDos(), 0);
+  EXPECT_EQ(machine.ReadByte(critical), 0);
+  EXPECT_EQ(machine.CurrentPsp(), machine.ForegroundPsp());
+  ExpectViolation(machine, c.Violation);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, PspCalls,
+    ::testing::Values(
+        PspCase{"Dos2GetFromIdle", 2, 0x5100, Where::Idle, "INT 21h AX=5100 called from INT 28h"},
+        PspCase{"Dos2SetFromIdle", 2, 0x5000, Where::Idle, "INT 21h AX=5000 called from INT 28h"},
+        PspCase{"Dos2GetFromIdleWithCriticalByte", 2, 0x5100, Where::IdleWithCriticalByte, ""},
+        PspCase{"Dos2SetFromIdleWithCriticalByte", 2, 0x5000, Where::IdleWithCriticalByte, ""},
+        PspCase{"Dos2GetInsideDos", 2, 0x5100, Where::TickInsideDos, "INT 21h AX=5100 re-entered while InDOS is set"},
+        PspCase{"Dos2GetFromCriticalErrorHandler", 2, 0x5100, Where::CriticalErrorHandler, ""},
+        PspCase{"Dos5GetFromIdle", 5, 0x5100, Where::Idle, ""},
+        PspCase{"Dos5SetFromIdle", 5, 0x5000, Where::Idle, ""},
+        PspCase{"Dos5GetInsideDos", 5, 0x5100, Where::TickInsideDos, ""}),
+    [](const ::testing::TestParamInfo<PspCase>& info) { return info.param.Name; });
+
 }  // namespace
 }  // namespace testbed
