@@ -357,12 +357,7 @@ TEST_F(CommandEntry, Command11EmptiesTheFileWithoutTonesAndStartsANewHeading) {
 // instead, and the copy goes on as before.
 class CommandEntryUnderAbort : public ResidentLogger {
  protected:
-  static Options WithAbort() {
-    Options options;
-    options.Dos.CriticalErrorAnswer = 2;
-    return options;
-  }
-  CommandEntryUnderAbort() : ResidentLogger(WithAbort()) {}
+  CommandEntryUnderAbort() : ResidentLogger(WithAbortAnswered()) {}
 };
 
 TEST_F(CommandEntryUnderAbort, ACriticalErrorInCommand11FailsTheClearAndEndsNothing) {

@@ -97,12 +97,7 @@ struct EndCase {
 // code tells how it ended all the same.
 class ReturnCode : public LoggerTest, public ::testing::WithParamInterface<EndCase> {
  protected:
-  static Options WithAbort() {
-    Options options;
-    options.Dos.CriticalErrorAnswer = 2;
-    return options;
-  }
-  ReturnCode() : LoggerTest(WithAbort()) {}
+  ReturnCode() : LoggerTest(WithAbortAnswered()) {}
 };
 
 TEST_P(ReturnCode, TellsHowTheProgramEnded) {

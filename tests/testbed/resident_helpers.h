@@ -77,6 +77,14 @@ inline Options WithDos(uint8_t major, uint8_t minor, bool dos300CriticalErrorBel
   return options;
 }
 
+// Options for a machine whose DOS's own critical-error handler answers
+// "abort", as a user may.
+inline Options WithAbortAnswered() {
+  Options options;
+  options.Dos.CriticalErrorAnswer = 2;
+  return options;
+}
+
 // INT 16h AX = F0F0h: a module chain answers with AX = 0F0Fh and its head
 // record in ES:DI.
 inline RegisterFrame AskModuleChain(Testbed& machine) {
