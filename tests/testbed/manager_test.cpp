@@ -244,9 +244,20 @@ TEST_F(Manager, NewerRequestReplacesAPendingOneAndARunningPopupIsNotRequestedAga
   machine.WriteByte(machine.InDosAddress(), 0);
 }
 
+// A program waiting for a key: in the keyboard services, or inside DOS.
+struct KeyWaitCase {
+  const char* Name;
+  uint8_t IntNo;
+  uint16_t Ax;
+  uint64_t Limit;     // guest instructions until the popup has surely run
+  uint16_t Answer;    // what comes back for the key 'a'
+  uint16_t AnswerMask;
+};
+void PrintTo(const KeyWaitCase& c, std::ostream* out) { *out << c.Name; }
+
 // Given no timer, a popup can start only from the keyboard services or the
 // DOS idle interrupt.
-class ManagerWithoutTimer : public Manager {
+class ManagerWithoutTimer : public Manager, public ::testing::WithParamInterface<KeyWaitCase> {
  protected:
   static Options NoTimer() {
     Options options;
@@ -256,31 +267,24 @@ class ManagerWithoutTimer : public Manager {
   ManagerWithoutTimer() : Manager(NoTimer()) {}
 };
 
-TEST_F(ManagerWithoutTimer, PopupRunsWhileAProgramWaitsInTheKeyboardServices) {
+TEST_P(ManagerWithoutTimer, PopupRunsWhileAProgramWaitsForAKey) {
+  const KeyWaitCase& c = GetParam();
   Install();
   Request(AppendHandle);
   RegisterFrame read{};
-  read.AX = 0x0000;
-  EXPECT_EQ(machine.Interrupt(0x16, read, 200000).End, Ending::LimitReached);
+  read.AX = c.Ax;
+  EXPECT_EQ(machine.Interrupt(c.IntNo, read, c.Limit).End, Ending::LimitReached);
   EXPECT_EQ(PopupFile(), "append\r\n");
   machine.TypeKey(0x1E, 'a');
   EXPECT_EQ(machine.Continue().End, Ending::Returned);
-  EXPECT_EQ(machine.Cpu().Regs().AX, 0x1E61);
+  EXPECT_EQ(machine.Cpu().Regs().AX & c.AnswerMask, c.Answer);
   ExpectNoViolations();
 }
 
-TEST_F(ManagerWithoutTimer, PopupRunsFromDosIdleWhileAProgramWaitsForAKeyInsideDos) {
-  Install();
-  Request(AppendHandle);
-  RegisterFrame read{};
-  read.AX = 0x0800;
-  EXPECT_EQ(machine.Interrupt(0x21, read, 400000).End, Ending::LimitReached);
-  EXPECT_EQ(PopupFile(), "append\r\n");
-  machine.TypeKey(0x1E, 'a');
-  EXPECT_EQ(machine.Continue().End, Ending::Returned);
-  EXPECT_EQ(machine.Cpu().Regs().AL, 'a');
-  ExpectNoViolations();
-}
+INSTANTIATE_TEST_SUITE_P(Waits, ManagerWithoutTimer,
+                         ::testing::Values(KeyWaitCase{"InTheKeyboardServices", 0x16, 0x0000, 200000, 0x1E61, 0xFFFF},
+                                           KeyWaitCase{"FromDosIdleInsideDos", 0x21, 0x0800, 400000, 'a', 0x00FF}),
+                         [](const ::testing::TestParamInfo<KeyWaitCase>& info) { return info.param.Name; });
 
 class Hotkeys : public Manager {
  protected:
