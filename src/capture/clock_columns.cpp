@@ -45,6 +45,6 @@ void FormatTimeColumn(CountedText& out) {
 
 void FormatDateColumn(CountedText& out) {
   ReadClock(0x2A00, LastDate);
-  const uint16_t fields[] = {High(LastDate[1]), Low(LastDate[1]), static_cast<uint16_t>(LastDate[0] % 100)};
+  const uint16_t fields[] = {High(LastDate[1]), Low(LastDate[1]), TwoDigitYear(LastDate[0])};
   Pad2Fields(out, fields, "//");
 }

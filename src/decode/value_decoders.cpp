@@ -35,7 +35,7 @@ void FormatDateRegs(CountedText& out, const RegisterFrame& regs, bool withDay) {
   }
   Pad2(out, regs.DL);
   AppendChar(out, '/');
-  Pad2(out, static_cast<uint16_t>(regs.CX - 1900));  // a year before 1900 wraps
+  Pad2(out, TwoDigitYear(regs.CX));
 }
 
 void FormatTimeRegs(CountedText& out, const RegisterFrame& regs) {
@@ -65,7 +65,7 @@ void CountryName(CountedText& out, uint16_t code) {
 void FormatFileDateTime(CountedText& out, uint16_t date, uint16_t time) {
   const uint16_t fields[] = {
       static_cast<uint16_t>((date >> 5) & 0x0F), static_cast<uint16_t>(date & 0x1F),
-      static_cast<uint16_t>((date >> 9) + 80),   static_cast<uint16_t>(time >> 11),
+      TwoDigitYear(1980 + (date >> 9)),          static_cast<uint16_t>(time >> 11),
       static_cast<uint16_t>((time >> 5) & 0x3F), static_cast<uint16_t>((time & 0x1F) * 2)};
   Pad2Fields(out, fields, "// ::");
 }

@@ -34,6 +34,10 @@ void Pad2(CountedText& out, uint16_t value);
 // than values), as in hh:mm:ss.hh.
 void Pad2Fields(CountedText& out, const uint16_t* values, const char* separators);
 
+// A year as every date of a log line shows it: its last two digits (modulo
+// 100), so 1991 gives 91 and 2007 gives 7, which pad2 makes 07.
+constexpr uint16_t TwoDigitYear(uint16_t year) { return year % 100; }
+
 // Only "a" to "z" change.
 constexpr char UpperCaseChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 void UpperCaseText(CountedText& text);
