@@ -194,8 +194,10 @@ RunPendingPopup:
         movw    %ds, %ax
         movw    %ax, %ss
         movw    PopupTable + POPUP_STACK_TOP(%bx), %sp
-        sti
-        pushw   %dx
+        pushw   %dx                     # SS, then ESP as LSS loads them: its
+        pushl   %esp                    # upper half is still the program's,
+        popw    %ax                     # and the program's SP takes the place
+        sti                             # of ours
         pushw   %si
         pushw   %bx
         SaveInterruptedState
@@ -212,10 +214,8 @@ RunPendingPopup:
         cli
         RestoreInterruptedState
         popw    %bx
-        popw    %si
-        popw    %dx
-        movw    %dx, %ss
-        movw    %si, %sp
+        movw    %sp, %si
+        lssl    (%si), %esp
         movzbw  PopupTable + POPUP_STACK_OWNER(%bx), %bx
         movb    $0, StackInUse(%bx)     # off the popup's stack: it is free
         sti
