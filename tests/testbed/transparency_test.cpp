@@ -127,6 +127,13 @@ std::string Describe(const WorkloadRecord& r) {
   return text.str();
 }
 
+// The upper halves, FS and GS came back as the workload sent them.
+bool KeptWhatWasSent(const WorkloadRecord& r) {
+  for (int i = 0; i != 9; ++i)
+    if (r.High[i] != WorkloadHighHalves[i]) return false;
+  return r.FS == WorkloadFs && r.GS == WorkloadGs;
+}
+
 // The DOS versions differ in where InDOS and the critical-error byte lie,
 // which decides when the logger's flush may run.
 class Transparency : public ::testing::TestWithParam<DosVersion> {
@@ -151,6 +158,9 @@ INSTANTIATE_TEST_SUITE_P(Dos, Transparency, ::testing::Values(DosVersion{2, 11},
 TEST_P(Transparency, EveryCallGetsTheSameResultsAsWithoutTheLogger) {
   ASSERT_GT(plain->Records.size(), 280u);
   ASSERT_EQ(logged->Records.size(), plain->Records.size());
+  // Without the logger every upper half, FS and GS came back as sent: what
+  // the comparison below holds the logger to.
+  for (const WorkloadRecord& p : plain->Records) ASSERT_TRUE(KeptWhatWasSent(p)) << Describe(p);
   int differences = 0;
   for (size_t i = 0; i != plain->Records.size() && differences != 10; ++i) {
     const WorkloadRecord& p = plain->Records[i];
