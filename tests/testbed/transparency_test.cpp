@@ -4,8 +4,10 @@
 // writes included, no folding, time and date shown), once on the same
 // machine without it. Call by call, the program must get the same registers,
 // flags and memory; and the log must hold one line for each of its calls, in
-// order. Beside it, two faults the logger had: a relative log file name, and
-// a keyboard wait that the unload hotkey interrupts.
+// order. FULLSTAT.COM (tests/guest/full_state.cpp) checks the whole 32-bit
+// state of a program that the flush and a hotkey interrupt. Beside them, two
+// faults the logger had: a relative log file name, and a keyboard wait that
+// the unload hotkey interrupts.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,6 +20,7 @@
 
 #include "expected_texts.h"
 #include "resident_helpers.h"
+#include "resident_logger.h"
 #include "testbed/testbed.h"
 #include "workload_record.h"
 
@@ -201,6 +204,30 @@ TEST_P(Transparency, TheLogHasALineForEveryCallInOrder) {
   }
   // What is left: the workload writing its results.
   EXPECT_EQ(calls.size() - next, 3u);
+}
+
+// FULLSTAT.COM makes logged calls right after a tick and then spins while
+// their lines wait, so that the flush interrupts the spin; the L hotkey is
+// typed during its second spin. Its full registers, ESP, FS, GS and EFLAGS
+// come back from the calls and from both popups.
+class FullState : public ResidentLogger {};
+
+TEST_F(FullState, SurvivesLoggedCallsTheFlushAndAHotkey) {
+  Install();
+  machine.ClearScreen();
+  RunResult run = machine.Run(FULLSTAT_COM, "4 12", WorkloadStep / 10);
+  for (int steps = 1; run.End == Ending::LimitReached && machine.ScreenText().empty() && steps != MaxSteps; ++steps)
+    run = machine.Continue(WorkloadStep / 10);
+  ASSERT_EQ(run.End, Ending::LimitReached) << run.FaultText << machine.ScreenText();
+  // The first spin has ended: the flush has run.
+  EXPECT_NE(machine.ReadFile(LogName).value_or("").find(VersionLine), std::string::npos);
+  TypeWithBothShifts(machine, ScanL);
+  run = machine.Continue();
+  ASSERT_EQ(run.End, Ending::Exited) << run.FaultText;
+  EXPECT_EQ(machine.ScreenText(), "calls: kept\r\nspin 1: kept\r\nspin 2: kept\r\n");
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(Setting(VUZ_SETTING(LoggingOn)), 0);  // the hotkey's popup ran
+  ExpectNoViolations();
 }
 
 // A log file named relative to the current directory at installation stays
