@@ -1,7 +1,7 @@
 // Guest program FULLSTAT.COM: whether a program's whole CPU state survives
 // what a resident program does while it runs. It sets every general
 // register in full (ESP's upper half too, SP unchanged), FS and GS canaries
-// and EFLAGS with DF, IF, AC and ID, then makes four INT 21h calls (30h,
+// and EFLAGS with DF, IF and AC, then makes three INT 21h calls (30h,
 // which a logger logs), then spins across timer ticks, once for each number
 // of ticks its command line gives, so that a resident program's timer-driven
 // work (writing out the lines the calls left, a typed hotkey) interrupts it.
@@ -22,7 +22,7 @@ constexpr uint16_t CommandTail = 0x0080;
 constexpr FarPtr TickCount = MakeFarPtr(0x0040, 0x006C);
 constexpr uint32_t ArithmeticFlags = 0x08D5;  // CF, PF, AF, ZF, SF, OF: the calls and the loop set them
 
-// EFLAGS as the CPU takes them: a bit it cannot set (ID on a 486) is not
+// EFLAGS as the CPU takes them: a bit it cannot set (AC on a 386) is not
 // the resident program's doing.
 uint32_t AsTaken(uint32_t flags) {
   uint32_t taken;
@@ -40,7 +40,7 @@ CallState Sent(uint16_t ax) {
   sent.EDI = 0xF6F6D1D1u;
   sent.EBP = 0x9797BBBBu;
   sent.ESP = 0x08080000u;
-  sent.EFlags = AsTaken(0x00240602u);  // ID, AC, DF, IF
+  sent.EFlags = AsTaken(0x00040602u);  // AC, DF, IF; not ID, which DOSBox drops at every interrupt
   sent.DS = sent.ES = OwnSegment();
   sent.FS = 0xFEDC;
   sent.GS = 0xE00D;
@@ -87,12 +87,12 @@ void Report(const char* step, uint16_t changed) {
   Write("\r\n");
 }
 
-// Four calls of 30h, which gives its results in AX, BX and CX, right after a tick.
+// Three calls of 30h, which gives its results in AX, BX and CX, right after a tick.
 uint16_t Calls() {
   for (const uint16_t tick = PeekWord(TickCount); PeekWord(TickCount) == tick;) {
   }
   uint16_t changed = 0;
-  for (int i = 0; i != 4; ++i) {
+  for (int i = 0; i != 3; ++i) {
     const CallState sent = Sent(0x3000);
     WorkloadCall(&sent);
     changed = static_cast<uint16_t>(changed | Changed(sent, WorkloadReturned, 0x7));

@@ -214,6 +214,7 @@ class FullState : public ResidentLogger {};
 
 TEST_F(FullState, SurvivesLoggedCallsTheFlushAndAHotkey) {
   Install();
+  machine.Idle(3);  // the heading written: the calls' lines are asked to be written during the spin
   machine.ClearScreen();
   RunResult run = machine.Run(FULLSTAT_COM, "4 12", WorkloadStep / 10);
   for (int steps = 1; run.End == Ending::LimitReached && machine.ScreenText().empty() && steps != MaxSteps; ++steps)
