@@ -170,7 +170,9 @@ ClaimPendingPopup:                              # the idle path: DOS may be used
 # the interrupted stack (flags, ES, DS, DI, SI, BP, DX, CX, BX, AX, so AX
 # lies lowest: the routine's argument points there), switches to the
 # popup's stack, runs it through RunPopupBody, and returns from the
-# interrupt with the saved words, which the routine may have changed.
+# interrupt with the saved words, which the routine may have changed. The
+# rest of the 32-bit state is kept as on the entry path (interrupt_entry.h):
+# SS, the whole ESP, EAX, ECX, EDX, FS and GS on the popup's stack.
         .globl RunPendingPopup
 RunPendingPopup:
         sti
