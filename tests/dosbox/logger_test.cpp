@@ -86,8 +86,8 @@ TEST(LoggerInDosBox, LogsASampleProgramIntoExactlyTheExpectedText) {
 // FULLSTAT.COM (tests/guest/full_state.cpp) sets every general register in
 // full, ESP's upper half, FS, GS and EFLAGS, makes logged calls and spins
 // while their lines wait to be written, and reports what of its state came
-// back changed: nothing, from the calls nor from the flush that interrupts
-// the spin.
+// back changed: nothing, neither from the calls nor from the flush that
+// interrupts the spin.
 TEST(LoggerInDosBox, KeepsTheFullStateOfTheProgramItInterrupts) {
   dosbox::RunRequest request = dosbox::WithHostFiles({VUZ_TSR_COM, WAIT_COM, FULLSTAT_COM});
   // The heading is written first: the calls' lines are asked to be written

@@ -216,11 +216,13 @@ TEST_F(FullState, SurvivesLoggedCallsTheFlushAndAHotkey) {
   Install();
   machine.Idle(3);  // the heading written: the calls' lines are asked to be written during the spin
   machine.ClearScreen();
-  RunResult run = machine.Run(FULLSTAT_COM, "4 12", WorkloadStep / 10);
-  for (int steps = 1; run.End == Ending::LimitReached && machine.ScreenText().empty() && steps != MaxSteps; ++steps)
-    run = machine.Continue(WorkloadStep / 10);
+  constexpr uint64_t Tick = 20000;  // instructions, as the machine's timer counts them
+  RunResult run = machine.Run(FULLSTAT_COM, "4 12", Tick);
+  const auto firstSpinReported = [this] { return machine.ScreenText().find("spin 1") != std::string::npos; };
+  for (int steps = 1; run.End == Ending::LimitReached && !firstSpinReported() && steps != MaxSteps; ++steps)
+    run = machine.Continue(Tick);
   ASSERT_EQ(run.End, Ending::LimitReached) << run.FaultText << machine.ScreenText();
-  // The first spin has ended: the flush has run.
+  // The first spin has ended, and the flush with it.
   EXPECT_NE(machine.ReadFile(LogName).value_or("").find(VersionLine), std::string::npos);
   TypeWithBothShifts(machine, ScanL);
   run = machine.Continue();
