@@ -7,6 +7,7 @@
 // work (writing out the lines the calls left, a typed hotkey) interrupts it.
 // The calls start right after a tick and the first spin right after them:
 // their lines still wait when it starts.
+//
 // One line per step, the spins numbered from 1: "calls: kept", or "spin 1:
 // changed ESP FS", naming what came back other than it went in. Exit code
 // 0 when everything was kept.
