@@ -5,8 +5,9 @@
 #include "platform/asm_macros.h"
 
 # Above the frame copy on the handler's stack, from low to high: GS, FS,
-# EDX, ECX, EAX, the entry point, and the interrupted SP and SS.
-        .set SavedSP, FRAME_SIZE + 18
+# EDX, ECX, EAX, the entry point, and the interrupted ESP and SS (as LSS
+# loads them: the upper half of ESP is the program's, not ours to clear).
+        .set SavedESP, FRAME_SIZE + 18
 
         .set InterruptFlag, 0x0200
         .set TrapFlag, 0x0100
@@ -43,7 +44,9 @@ InterruptEntry:
         movw    %ds, %ax
         movw    %ax, %ss
         movw    %di, %sp
-        pushw   %dx
+        pushw   %dx                     # SS, then ESP: its upper half is still
+        pushl   %esp                    # the program's, and the program's SP
+        popw    %ax                     # takes the place of ours
         pushw   %si
         pushw   %bx
         SaveInterruptedState
@@ -64,19 +67,18 @@ InterruptEntry:
         movzbw  %al, %bp                # the handler's answer
 
         movw    %sp, %si                # the copy goes back onto the interrupted stack
-        lesw    SavedSP(%si), %di
+        movw    SavedESP(%si), %di
+        movw    SavedESP + 4(%si), %es
         movw    $FRAME_SIZE / 2, %cx
         cld
         rep movsw
         addw    $FRAME_SIZE, %sp
         RestoreInterruptedState
         popw    %bx
-        popw    %si
-        popw    %dx
         movw    ENTRY_BUSY(%bx), %di    # the stack is left: free it
         movb    $0, (%di)
-        movw    %dx, %ss
-        movw    %si, %sp
+        movw    %sp, %si
+        lssl    (%si), %esp
         testw   %bp, %bp
         jnz     .Lchain
 

@@ -8,6 +8,9 @@
    on to the previous handler with them. An interrupt that arrives while its
    entry point is busy goes straight on to the previous handler (or returns,
    when there is none), so a handler's stack is never used twice at once.
+   Kept for the interrupted program on the handler's stack: its SS and whole
+   ESP, the upper halves of EAX, ECX and EDX, FS and GS; the handler keeps
+   EBX, ESI, EDI and EBP, and no code here writes the upper half of EFLAGS.
 
    A stub, in assembly:
        HookName:  pushw $HookNameEntry

@@ -170,7 +170,9 @@ ClaimPendingPopup:                              # the idle path: DOS may be used
 # the interrupted stack (flags, ES, DS, DI, SI, BP, DX, CX, BX, AX, so AX
 # lies lowest: the routine's argument points there), switches to the
 # popup's stack, runs it through RunPopupBody, and returns from the
-# interrupt with the saved words, which the routine may have changed.
+# interrupt with the saved words, which the routine may have changed. The
+# rest of the 32-bit state is kept as on the entry path (interrupt_entry.h):
+# SS, the whole ESP, EAX, ECX, EDX, FS and GS on the popup's stack.
         .globl RunPendingPopup
 RunPendingPopup:
         sti
@@ -194,8 +196,10 @@ RunPendingPopup:
         movw    %ds, %ax
         movw    %ax, %ss
         movw    PopupTable + POPUP_STACK_TOP(%bx), %sp
-        sti
-        pushw   %dx
+        pushw   %dx                     # SS, then ESP as LSS loads them: its
+        pushl   %esp                    # upper half is still the program's,
+        popw    %ax                     # and the program's SP takes the place
+        sti                             # of ours
         pushw   %si
         pushw   %bx
         SaveInterruptedState
@@ -212,10 +216,8 @@ RunPendingPopup:
         cli
         RestoreInterruptedState
         popw    %bx
-        popw    %si
-        popw    %dx
-        movw    %dx, %ss
-        movw    %si, %sp
+        movw    %sp, %si
+        lssl    (%si), %esp
         movzbw  PopupTable + POPUP_STACK_OWNER(%bx), %bx
         movb    $0, StackInUse(%bx)     # off the popup's stack: it is free
         sti

@@ -83,6 +83,26 @@ TEST(LoggerInDosBox, LogsASampleProgramIntoExactlyTheExpectedText) {
                 " $21 $3A Remove Directory    SAMPLE.DIR -> successful\r\n");
 }
 
+// FULLSTAT.COM (tests/guest/full_state.cpp) sets every general register in
+// full, ESP's upper half, FS, GS and EFLAGS, makes logged calls and spins
+// while their lines wait to be written, and reports what of its state came
+// back changed: nothing, neither from the calls nor from the flush that
+// interrupts the spin.
+TEST(LoggerInDosBox, KeepsTheFullStateOfTheProgramItInterrupts) {
+  dosbox::RunRequest request = dosbox::WithHostFiles({VUZ_TSR_COM, WAIT_COM, FULLSTAT_COM});
+  // The heading is written first: the calls' lines are asked to be written
+  // during the spin.
+  request.Commands = {{.Line = "VUZ-TSR.COM vuz.log"}, {.Line = "WAIT.COM 4"}, {.Line = "FULLSTAT.COM 9"}};
+
+  const dosbox::RunResult result = dosbox::RunHeadless(request);
+
+  ASSERT_FALSE(result.TimedOut) << result.Log;
+  EXPECT_EQ(result.Commands[2].Output, "calls: kept\r\nspin 1: kept\r\n");
+  EXPECT_EQ(result.Commands[2].ExitCode, 0);
+  const std::string version = " $21 $30 Get DOS Version     -> 5.0 (OEM #255)\r\n";
+  EXPECT_EQ(result.Files.at("VUZ.LOG"), Heading() + version + version + version);
+}
+
 // One run: L while a program waits for a key (off), a marker, L again (on);
 // then C; then U, with the free memory measured before installation, while
 // installed and after the unload. The shell's COPY does not go through

@@ -1,12 +1,13 @@
 # Probes of the platform's call and entry primitives: handlers that disturb
 # every register, and harnesses that fill the upper halves of the 32-bit
-# registers, FS and GS with known patterns and report which ones did not
-# survive a call.
+# registers (ESP's too, around an interrupt), FS and GS with known patterns
+# and report which ones did not survive a call.
         .code16
 #include "platform/frame_offsets.h"
 
         .set PatternFS, 0x1357
         .set PatternGS, 0x2468
+        .set PatternEspHigh, 0x3C3C
 
         .section .text.ProbeHandlers, "ax"
 # Returns with IRET after changing every register, the upper halves, FS, GS
@@ -110,9 +111,9 @@ TestHook:
 1:
 .endm
 
-# Adds to CX: 10h FS, 20h GS, 40h ESP's upper half not zero, 80h DF set;
-# the mask into AX.
-.macro CheckSegmentsAndState
+# Adds to CX: 10h FS, 20h GS, 40h ESP's upper half not `espHigh`, 80h DF
+# set; the mask into AX.
+.macro CheckSegmentsAndState espHigh
         movw    %fs, %ax
         cmpw    $PatternFS, %ax
         je      1f
@@ -123,7 +124,8 @@ TestHook:
         orb     $0x20, %cl
 1:      movl    %esp, %eax
         shrl    $16, %eax
-        jz      1f
+        cmpw    $\espHigh, %ax
+        je      1f
         orb     $0x40, %cl
 1:      pushfw
         popw    %ax
@@ -145,7 +147,7 @@ CheckCall:
         SetPatterns
         calll   CallFarHandler
         CheckPatterns
-        CheckSegmentsAndState
+        CheckSegmentsAndState 0
         movzwl  %sp, %esp
         cld
         popw    %gs
@@ -159,7 +161,8 @@ CheckCall:
 # CheckEntry(const RegisterFrame* in /* EAX */, RegisterFrame* out /* EDX */)
 # -> mask, also 100h EAX, 200h ECX, 400h EDX upper halves lost. Issues
 # INT 61h with the registers and the low flags byte of `in`, interrupts
-# enabled, and stores what came back into `out`.
+# enabled and a pattern in ESP's upper half, and stores what came back into
+# `out`.
         .globl CheckEntry
 CheckEntry:
         pushl   %ebp
@@ -171,6 +174,9 @@ CheckEntry:
         pushw   %ds
         pushw   %es
         pushw   %dx                     # out
+        movzwl  %sp, %ecx
+        orl     $PatternEspHigh << 16, %ecx
+        movl    %ecx, %esp
         SetPatterns
         movw    %ax, %si                # in
         movl    $0xA0000000, %eax
@@ -224,7 +230,8 @@ CheckEntry:
         UpperHalf 10, 0xC000, 0x0002
         UpperHalf 6, 0xD000, 0x0004
         UpperHalf 2, 0xE000, 0x0008
-        CheckSegmentsAndState
+        CheckSegmentsAndState PatternEspHigh
+        movzwl  %sp, %esp
         addw    $36, %sp
         cld
         popw    %es

@@ -117,11 +117,12 @@ const CallState& Send(uint16_t ax, const In& in = {}, uint16_t flags = 0x0202) {
   sent.ESI = Wide(WorkloadHighHalves[4], in.SI);
   sent.EDI = Wide(WorkloadHighHalves[5], in.DI);
   sent.EBP = Wide(WorkloadHighHalves[6], 0x5A5A);
+  sent.ESP = Wide(WorkloadHighHalves[7], 0);
+  sent.EFlags = Wide(WorkloadHighHalves[8], flags);
   sent.DS = in.DS != 0 ? in.DS : Psp;
   sent.ES = in.ES != 0 ? in.ES : Psp;
   sent.FS = WorkloadFs;
   sent.GS = WorkloadGs;
-  sent.Flags = flags;
   WorkloadCall(&sent);
   return WorkloadReturned;
 }
@@ -144,10 +145,10 @@ const CallState& Do(uint16_t ax, const In& in = {}, const Treatment& treat = {})
   r.FS = out.FS;
   r.GS = out.GS;
   r.SS = Segment(out.SS);
-  r.SP = out.SP;
-  r.Flags = out.Flags;
-  const uint32_t wide[7] = {out.EAX, out.EBX, out.ECX, out.EDX, out.ESI, out.EDI, out.EBP};
-  for (int i = 0; i != 7; ++i) r.High[i] = static_cast<uint16_t>(wide[i] >> 16);
+  r.SP = static_cast<uint16_t>(out.ESP);
+  r.Flags = static_cast<uint16_t>(out.EFlags);
+  const uint32_t wide[9] = {out.EAX, out.EBX, out.ECX, out.EDX, out.ESI, out.EDI, out.EBP, out.ESP, out.EFlags};
+  for (int i = 0; i != 9; ++i) r.High[i] = static_cast<uint16_t>(wide[i] >> 16);
   r.Memory = Checksum();
   // A pause now and then, as programs make: the logger writes its buffer out
   // only at a tick outside DOS, and a line for every call needs that.
@@ -155,7 +156,7 @@ const CallState& Do(uint16_t ax, const In& in = {}, const Treatment& treat = {})
   return out;
 }
 
-bool Failed(const CallState& out) { return (out.Flags & CarryFlag) != 0; }
+bool Failed(const CallState& out) { return (out.EFlags & CarryFlag) != 0; }
 uint16_t AX(const CallState& out) { return static_cast<uint16_t>(out.EAX); }
 uint16_t DX(const CallState& out) { return static_cast<uint16_t>(out.EDX); }
 

@@ -1,24 +1,33 @@
 # WorkloadCall: one INT 21h with every register of the CPU as the workload
-# chose it (32-bit halves, FS, GS and the flags included), and every register
-# as the INT 21h came back with it (SS and SP among them) stored into
-# WorkloadReturned. Layout of both states: workload_call.h.
+# chose it (32-bit halves, ESP's upper half, FS, GS and EFLAGS included),
+# and every register as the INT 21h came back with it (SS and ESP among
+# them) stored into WorkloadReturned. WorkloadSpin: the same around a loop
+# across timer ticks, for what interrupts it. Layout of both states:
+# workload_call.h.
         .code16
 #include "workload_call.h"
 
-        .section .text.WorkloadCall, "ax"
-        .globl WorkloadCall
-        .type WorkloadCall, @function
-# WorkloadCall(const CallState* sent /* EAX */)
-WorkloadCall:
+        .set BiosSegment, 0x0040
+        .set TickCount, 0x006C
+
+# The harness around `action`: the state sent at CS:AX.
+.macro Harness name, action
+        .section .text.\name, "ax"
+        .globl \name
+        .type \name, @function
+\name:
         pushal
         pushw   %ds
         pushw   %es
         pushw   %fs
         pushw   %gs
-        pushfw
+        pushfl
         movw    %sp, SavedSp
         movw    %ax, %si
-        pushw   STATE_FLAGS(%si)
+        movl    STATE_ESP(%si), %eax    # ESP's upper half as sent, SP ours
+        movw    %sp, %ax
+        movl    %eax, %esp
+        pushl   STATE_EFLAGS(%si)
         movl    STATE_EAX(%si), %eax
         movl    STATE_EBX(%si), %ebx
         movl    STATE_ECX(%si), %ecx
@@ -31,14 +40,14 @@ WorkloadCall:
         pushw   STATE_DS(%si)
         movl    STATE_ESI(%si), %esi
         popw    %ds
-        popfw                           # the flags chosen, DF and OF included
-        int     $0x21
+        popfl                           # the flags chosen, DF, OF, AC and ID included
+        \action
         # CS is our segment in a .COM: the results go there first, before
         # any register changes.
-        pushfw
-        popw    %cs:WorkloadReturned + STATE_FLAGS
+        pushfl
+        popl    %cs:WorkloadReturned + STATE_EFLAGS
         movw    %ss, %cs:WorkloadReturned + STATE_SS
-        movw    %sp, %cs:WorkloadReturned + STATE_SP
+        movl    %esp, %cs:WorkloadReturned + STATE_ESP
         movl    %eax, %cs:WorkloadReturned + STATE_EAX
         movl    %ebx, %cs:WorkloadReturned + STATE_EBX
         movl    %ecx, %cs:WorkloadReturned + STATE_ECX
@@ -52,19 +61,47 @@ WorkloadCall:
         movw    %gs, %cs:WorkloadReturned + STATE_GS
         movw    %cs, %ax
         movw    %ax, %ss                # no interrupt between these two
-        movw    %cs:SavedSp, %sp
-        popfw
+        movzwl  %cs:SavedSp, %esp
+        popfl
         popw    %gs
         popw    %fs
         popw    %es
         popw    %ds
         popal
         retl
-        .size WorkloadCall, . - WorkloadCall
+        .size \name, . - \name
+.endm
+
+.macro DosCall
+        int     $0x21
+.endm
+
+# Changes the status flags only, and DS and AX for a moment.
+.macro SpinAcrossTicks
+1:      pushw   %ds
+        pushw   %ax
+        pushw   $BiosSegment
+        popw    %ds
+        movw    TickCount, %ax
+        subw    %cs:WorkloadSpinStart, %ax
+        cmpw    %cs:WorkloadSpinTicks, %ax
+        popw    %ax
+        popw    %ds
+        jb      1b
+.endm
+
+        Harness WorkloadCall, DosCall
+        Harness WorkloadSpin, SpinAcrossTicks
 
         .section .bss.SavedSp, "aw", @nobits
         .balign 2
 SavedSp:
+        .skip   2
+        .globl WorkloadSpinStart
+WorkloadSpinStart:
+        .skip   2
+        .globl WorkloadSpinTicks
+WorkloadSpinTicks:
         .skip   2
 
         .section .bss.WorkloadReturned, "aw", @nobits

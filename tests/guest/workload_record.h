@@ -12,15 +12,15 @@
 struct __attribute__((packed)) WorkloadRecord {
   uint16_t SentAX;
   uint16_t AX, BX, CX, DX, SI, DI, BP, DS, ES, FS, GS, SS, SP, Flags;
-  uint16_t High[7];  // upper halves of EAX, EBX, ECX, EDX, ESI, EDI, EBP
+  uint16_t High[9];  // upper halves of EAX, EBX, ECX, EDX, ESI, EDI, EBP, ESP, EFLAGS
   uint32_t Memory;   // checksum of every buffer, FCB and DTA, and of the PSP's handle table
 };
 
-static_assert(sizeof(WorkloadRecord) == 48);
+static_assert(sizeof(WorkloadRecord) == 52);
 
-// Upper halves the workload sends in EAX to EBP, FS and GS: a DOS call
-// must give them back unchanged.
-constexpr uint16_t WorkloadHighHalves[7] = {0xA1A1, 0xB2B2, 0xC3C3, 0xD4D4, 0xE5E5, 0xF6F6, 0x9797};
+// Upper halves the workload sends in EAX to ESP and EFLAGS (AC and ID set),
+// FS and GS: a DOS call must give them back unchanged.
+constexpr uint16_t WorkloadHighHalves[9] = {0xA1A1, 0xB2B2, 0xC3C3, 0xD4D4, 0xE5E5, 0xF6F6, 0x9797, 0x0808, 0x0024};
 constexpr uint16_t WorkloadFs = 0xFEDC;
 constexpr uint16_t WorkloadGs = 0xE00D;
 

@@ -3,7 +3,8 @@
 // PLATFORM.COM prints one line per check (tests/guest/platform_check.cpp);
 // a mask of 0000 means every register the check filled with a pattern (the
 // upper halves of the 32-bit registers, FS, GS) kept it, ESP's upper half is
-// zero and DF clear.
+// zero after a call and as the caller set it after an interrupt through the
+// entry path, and DF clear.
 #include <gtest/gtest.h>
 
 #include "testbed/testbed.h"
@@ -42,7 +43,7 @@ TEST(Platform, CallPrimitivesEntryPathAndExitChainKeepTheirContract) {
             // with interrupts off and DF clear.
             "entry mask 0000\r\n"
             "entry out 1001 1002 1003 1004 1005 1006 1007 1009 1008 0000 0000 0203\r\n"
-            "entry seen 0001 0B0B 0C0C 0D0D 0E0E 0F0F 0101 " + s + " " + s + " 090F " + s + " 0202\r\n"
+            "entry seen 0001 0B0B 0C0C 0D0D 0E0E 0F0F 0101 " + s + " " + s + " 0920 " + s + " 0202\r\n"
             "entry ss=ds=es=own 0001\r\n"
             "entry flags if df 0000\r\n"
             "entry esp high 0000\r\n"

@@ -4,8 +4,10 @@
 // writes included, no folding, time and date shown), once on the same
 // machine without it. Call by call, the program must get the same registers,
 // flags and memory; and the log must hold one line for each of its calls, in
-// order. Beside it, two faults the logger had: a relative log file name, and
-// a keyboard wait that the unload hotkey interrupts.
+// order. FULLSTAT.COM (tests/guest/full_state.cpp) checks the whole 32-bit
+// state of a program that the flush and a hotkey interrupt. Beside them, two
+// faults the logger had: a relative log file name, and a keyboard wait that
+// the unload hotkey interrupts.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,6 +20,7 @@
 
 #include "expected_texts.h"
 #include "resident_helpers.h"
+#include "resident_logger.h"
 #include "testbed/testbed.h"
 #include "workload_record.h"
 
@@ -127,6 +130,13 @@ std::string Describe(const WorkloadRecord& r) {
   return text.str();
 }
 
+// The upper halves, FS and GS came back as the workload sent them.
+bool KeptWhatWasSent(const WorkloadRecord& r) {
+  for (int i = 0; i != 9; ++i)
+    if (r.High[i] != WorkloadHighHalves[i]) return false;
+  return r.FS == WorkloadFs && r.GS == WorkloadGs;
+}
+
 // The DOS versions differ in where InDOS and the critical-error byte lie,
 // which decides when the logger's flush may run.
 class Transparency : public ::testing::TestWithParam<DosVersion> {
@@ -151,6 +161,9 @@ INSTANTIATE_TEST_SUITE_P(Dos, Transparency, ::testing::Values(DosVersion{2, 11},
 TEST_P(Transparency, EveryCallGetsTheSameResultsAsWithoutTheLogger) {
   ASSERT_GT(plain->Records.size(), 280u);
   ASSERT_EQ(logged->Records.size(), plain->Records.size());
+  // Without the logger every upper half, FS and GS came back as sent: what
+  // the comparison below holds the logger to.
+  for (const WorkloadRecord& p : plain->Records) ASSERT_TRUE(KeptWhatWasSent(p)) << Describe(p);
   int differences = 0;
   for (size_t i = 0; i != plain->Records.size() && differences != 10; ++i) {
     const WorkloadRecord& p = plain->Records[i];
@@ -191,6 +204,33 @@ TEST_P(Transparency, TheLogHasALineForEveryCallInOrder) {
   }
   // What is left: the workload writing its results.
   EXPECT_EQ(calls.size() - next, 3u);
+}
+
+// FULLSTAT.COM makes logged calls right after a tick and then spins while
+// their lines wait, so that the flush interrupts the spin; the L hotkey is
+// typed during its second spin. Its full registers, ESP, FS, GS and EFLAGS
+// come back from the calls and from both popups.
+class FullState : public ResidentLogger {};
+
+TEST_F(FullState, SurvivesLoggedCallsTheFlushAndAHotkey) {
+  Install();
+  machine.Idle(3);  // the heading written: the calls' lines are asked to be written during the spin
+  machine.ClearScreen();
+  constexpr uint64_t Tick = 20000;  // instructions, as the machine's timer counts them
+  RunResult run = machine.Run(FULLSTAT_COM, "4 12", Tick);
+  const auto firstSpinReported = [this] { return machine.ScreenText().find("spin 1") != std::string::npos; };
+  for (int steps = 1; run.End == Ending::LimitReached && !firstSpinReported() && steps != MaxSteps; ++steps)
+    run = machine.Continue(Tick);
+  ASSERT_EQ(run.End, Ending::LimitReached) << run.FaultText << machine.ScreenText();
+  // The first spin has ended, and the flush with it.
+  EXPECT_NE(machine.ReadFile(LogName).value_or("").find(VersionLine), std::string::npos);
+  TypeWithBothShifts(machine, ScanL);
+  run = machine.Continue();
+  ASSERT_EQ(run.End, Ending::Exited) << run.FaultText;
+  EXPECT_EQ(machine.ScreenText(), "calls: kept\r\nspin 1: kept\r\nspin 2: kept\r\n");
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(Setting(VUZ_SETTING(LoggingOn)), 0);  // the hotkey's popup ran
+  ExpectNoViolations();
 }
 
 // A log file named relative to the current directory at installation stays
