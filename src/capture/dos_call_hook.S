@@ -13,7 +13,7 @@ DosCallHook:
         pushfw                          # the caller's flags, for the previous handler
         cmpb    $0, %cs:ResidentSettings + SETTINGS_LOGGING_ON
         je      .Lchain
-        cmpl    $0, %cs:GuardFlags      # BufferBusy, InsideLogger, SlotChangeBusy, ManagerDosBusy
+        cmpl    $0, %cs:GuardFlags      # BufferBusy, InsideLogger, OwnDosCall, ManagerDosBusy
         jne     .Lchain
         cmpb    $0x3F, %ah
         je      .Lread_write

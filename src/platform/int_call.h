@@ -41,6 +41,14 @@ inline RegisterFrame ServiceFrame(uint16_t ax) {
   return regs;
 }
 
+// INT 21h for the program itself. Meanwhile GuardFlags.OwnDosCall is raised,
+// so that the logger's INT 21h hook passes the call on unlogged, whatever
+// is selected: every DOS call of the resident copy comes through here (or
+// raises the byte itself). A call that never comes back (31h) must not.
+#ifdef VUZ_TARGET_DOS
+extern "C" void DosCall(RegisterFrame& regs);
+#else
 inline void DosCall(RegisterFrame& regs) { IntCall(0x21, regs); }
+#endif
 
 inline bool CallFailed(const RegisterFrame& regs) { return (regs.Flags & CarryFlag) != 0; }
