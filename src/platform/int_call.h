@@ -42,9 +42,10 @@ inline RegisterFrame ServiceFrame(uint16_t ax) {
 }
 
 // INT 21h for the program itself. Meanwhile GuardFlags.OwnDosCall is raised,
-// so that the logger's INT 21h hook passes the call on unlogged, whatever
-// is selected: every DOS call of the resident copy comes through here (or
-// raises the byte itself). A call that never comes back (31h) must not.
+// and the logger's INT 21h hook passes every call on unlogged, whatever is
+// selected. All of the resident copy's own DOS calls come through here, but
+// DosGetPsp, which raises the byte itself, and 31h, which never comes back
+// and so must not raise it.
 #ifdef VUZ_TARGET_DOS
 extern "C" void DosCall(RegisterFrame& regs);
 #else

@@ -34,11 +34,12 @@ struct SavedDosState {
   uint8_t Break;
   uint16_t Psp;
   FarPtr Dta;
-  DosErrorState Error;  // from DOS 3.1 on: the program's 59h must not see the popup's errors
+  DosErrorState Error;  // the program's 59h must not tell of the popup's calls
 };
-
-bool KeepsExtendedError() { return DosVersion >= 0x030A; }
 constinit SavedDosState Saved{};
+
+// 59h and 5D0Ah: from DOS 3.10 on.
+bool KeepsExtendedError() { return DosVersion >= 0x030A; }
 
 void SetBusy(uint16_t bit) {
   const InterruptsOff off;
