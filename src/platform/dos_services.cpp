@@ -153,9 +153,8 @@ uint16_t DosExtendedError() { return Simple(0x5900).AX; }
 // The list runs from AX to ES, the frame from ES to AX.
 void DosSaveExtendedError(DosErrorState& state) {
   const RegisterFrame regs = Simple(0x5900);
-  uint16_t words[FRAME_SIZE / 2];
-  __builtin_memcpy(words, &regs, sizeof words);
-  for (uint8_t i = 0; i != 8; ++i) state.Registers[i] = words[8 - i];
+  const char* words = reinterpret_cast<const char*>(&regs);
+  for (uint8_t i = 0; i != 8; ++i) __builtin_memcpy(&state.Registers[i], words + 2 * (8 - i), 2);
 }
 
 void DosRestoreExtendedError(DosErrorState& state, uint16_t psp) {

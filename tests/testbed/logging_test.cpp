@@ -266,6 +266,16 @@ TEST_F(Logging, TimeAndDateComeFromTheDosClock) {
   ExpectNoViolations();
 }
 
+// KEYCODE.COM run after the keys typed so far and a Ctrl-C, which ends it.
+void RunKeyCodeUntilCtrlC(Testbed& machine) {
+  machine.PressKey(ScanCtrl);
+  machine.TypeKey(0x2E, 0x03);
+  machine.ReleaseKey(ScanCtrl);
+  RunResult run = machine.Run(KEYCODE_COM);
+  ASSERT_EQ(run.End, Ending::Exited) << run.FaultText;
+  EXPECT_EQ(run.Type, EndType::ControlC);
+}
+
 // KEYCODE.COM waits for a key with 08h, which is logged; Ctrl-C ends it
 // there, so that call never comes back to the logger. Logging goes on all
 // the same, and the program's terminate address is as DOS keeps it.
@@ -273,12 +283,7 @@ TEST_F(Logging, ProgramEndedByCtrlCInTheMiddleOfALoggedCallLeavesLoggingOn) {
   Install();
   machine.Idle(40);
   const FarPtr terminate = machine.Vector(0x22);
-  machine.PressKey(ScanCtrl);
-  machine.TypeKey(0x2E, 0x03);
-  machine.ReleaseKey(ScanCtrl);
-  RunResult run = machine.Run(KEYCODE_COM);
-  ASSERT_EQ(run.End, Ending::Exited) << run.FaultText;
-  EXPECT_EQ(run.Type, EndType::ControlC);
+  RunKeyCodeUntilCtrlC(machine);
   EXPECT_TRUE(SameFarPtr(machine.Vector(0x22), terminate));
   Dos(0x3000);
   machine.Idle(40);
@@ -298,12 +303,7 @@ TEST_F(Logging, ProgramEndedByCtrlCInTheTimeReadOfItsLineLeavesLoggingOn) {
   Dos(0x3301, 1);
   machine.Idle(40);
   machine.TypeKey(0x1E, 'a');
-  machine.PressKey(ScanCtrl);
-  machine.TypeKey(0x2E, 0x03);
-  machine.ReleaseKey(ScanCtrl);
-  RunResult run = machine.Run(KEYCODE_COM);
-  ASSERT_EQ(run.End, Ending::Exited) << run.FaultText;
-  EXPECT_EQ(run.Type, EndType::ControlC);
+  RunKeyCodeUntilCtrlC(machine);
   EXPECT_FALSE(machine.ReadFile("C:\\KEY.TXT").has_value());  // it got no further than its line
   const size_t before = File().size();
   Dos(0x3000);
