@@ -14,14 +14,16 @@ set(VUZ_DOS_FLAGS
 set(VUZ_DOS_CXX_FLAGS -std=gnu++20)
 set(VUZ_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/src/platform/com.ld)
 
-# Platform sources every DOS program is linked with.
+# Platform sources every DOS program is linked with; the guard flags, as
+# DosCall raises one of them.
 set(VUZ_DOS_PLATFORM_SOURCES
   ${PROJECT_SOURCE_DIR}/src/platform/startup.S
   ${PROJECT_SOURCE_DIR}/src/platform/int_call.S
   ${PROJECT_SOURCE_DIR}/src/platform/interrupt_entry.S
   ${PROJECT_SOURCE_DIR}/src/platform/dos_services.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/exit_chain.cpp
-  ${PROJECT_SOURCE_DIR}/src/platform/memory_builtins.cpp)
+  ${PROJECT_SOURCE_DIR}/src/platform/memory_builtins.cpp
+  ${PROJECT_SOURCE_DIR}/src/resident/guard_flags.cpp)
 
 # Compiles <source> for <target> with the include directories given after
 # <kind>; sets <out_var> to the object. <kind> INSTALLER: every allocated

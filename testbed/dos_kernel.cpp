@@ -478,18 +478,19 @@ void DosKernel::Dispatch(Registers r, bool breakChecked) {
     case 0x5A: return files_.CreateTemporary(r);
     case 0x5B: return files_.CreateNew(r);
     case 0x5C: return files_.Lock(r);
-    case 0x5D:
-      if (r.AL == 0x0A) return SetExtendedErrorFrom(r);
+    case 0x5D: {  // the server calls, from 3.10 on
+      const bool served = options_.Major > 3 || (options_.Major == 3 && options_.Minor >= 10);
+      if (r.AL == 0x0A && served) return SetExtendedErrorFrom(r);
       if (r.AL == 0x06) {  // the swappable data area: the critical-error byte, InDOS, and on
-        const bool reported = options_.SwappableDataArea && (options_.Major > 3 || (options_.Major == 3 && options_.Minor >= 10));
-        if (!reported) return Fail(r, ErrorInvalidFunction);
+        if (!served || !options_.SwappableDataArea) return Fail(r, ErrorInvalidFunction);
         r.DS = DosSegment;
         r.SI = criticalErrorOffset_;
         r.CX = 0x80;  // swapped while in DOS
         r.DX = 0x1A;  // swapped always
-        return Succeed(r);
+        return options_.SwappableDataAreaCarryAsSent ? Complete(r) : Succeed(r);
       }
       break;
+    }
     case 0x65: return ExtendedCountryInfo(r);
     case 0x66:
       if (r.AL == 0x01) {
@@ -659,21 +660,32 @@ void DosKernel::CountryInfo(Registers r) {
   Succeed(r);
 }
 
+// Reads the state without changing it; CL, DX, SI, BP and DS are lost.
 void DosKernel::ExtendedError(Registers r) {
   r.AX = extendedError_;
   r.BH = errorClass_.Class;
   r.BL = errorClass_.Action;
   r.CH = errorClass_.Locus;
+  r.ES = errorPointer_.Segment;
+  r.DI = errorPointer_.Offset;
+  r.CL = 0xE5;
+  r.DX = r.SI = r.BP = 0xE5E5;
+  r.DS = DosSegment;
   Complete(r);
 }
 
-// Function 5D0Ah: DS:DX points to AX, BX, CX of the error to report next.
+// Function 5D0Ah: DS:DX points to the 11-word parameter list of the server
+// calls; the next 59h gives its AX, BX, CX (locus in CH), DI and ES. As
+// every server call it makes the list's PSP (+14h) the current one.
 void DosKernel::SetExtendedErrorFrom(Registers r) {
-  extendedError_ = machine_.ReadWord(r.DS, r.DX);
-  errorClass_.Action = machine_.ReadByte(r.DS, static_cast<uint16_t>(r.DX + 2));
-  errorClass_.Class = machine_.ReadByte(r.DS, static_cast<uint16_t>(r.DX + 3));
-  errorClass_.Locus = machine_.ReadByte(r.DS, static_cast<uint16_t>(r.DX + 5));
-  Succeed(r);
+  auto word = [&](uint16_t at) { return machine_.ReadWord(r.DS, static_cast<uint16_t>(r.DX + at)); };
+  extendedError_ = word(0x00);
+  errorClass_.Action = static_cast<uint8_t>(word(0x02));
+  errorClass_.Class = static_cast<uint8_t>(word(0x02) >> 8);
+  errorClass_.Locus = static_cast<uint8_t>(word(0x04) >> 8);
+  errorPointer_ = MakeFarPtr(word(0x0E), word(0x0A));
+  currentPsp_ = word(0x14);
+  Complete(r);
 }
 
 void DosKernel::ExtendedCountryInfo(Registers r) {

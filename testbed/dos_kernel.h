@@ -31,6 +31,8 @@ struct DosOptions {
   // From 3.10 on DOS reports its swappable data area (5D06h), which starts
   // with the critical-error byte; false: a DOS that does not.
   bool SwappableDataArea = true;
+  // 5D06h leaves the carry as it was sent (as DOSBox does), instead of clearing it.
+  bool SwappableDataAreaCarryAsSent = false;
   // Iterations of a delay loop that every INT 21h call spends with InDOS
   // raised and interrupts enabled, as a real DOS spends time in its services.
   uint16_t ServiceLoops = 8;
@@ -163,6 +165,7 @@ class DosKernel {
   bool verify_ = false;
   uint16_t extendedError_ = 0;
   ErrorClassification errorClass_{};
+  FarPtr errorPointer_{0, 0};  // ES:DI of 59h
   std::vector<CriticalErrorCall> criticalErrors_;
 };
 

@@ -13,7 +13,7 @@ DosCallHook:
         pushfw                          # the caller's flags, for the previous handler
         cmpb    $0, %cs:ResidentSettings + SETTINGS_LOGGING_ON
         je      .Lchain
-        cmpl    $0, %cs:GuardFlags      # BufferBusy, InsideLogger, SlotChangeBusy, ManagerDosBusy
+        cmpl    $0, %cs:GuardFlags      # BufferBusy, InsideLogger, OwnDosCall, ManagerDosBusy
         jne     .Lchain
         cmpb    $0x3F, %ah
         je      .Lread_write
@@ -43,13 +43,15 @@ DosCallHook:
         .size DosCallHook, . - DosCallHook
 
 # DOS ended the program of the call being logged: that call never comes
-# back, so the logger is free again. DOS took this address from the PSP into
-# INT 22h; the program's own terminate address goes back there, and on.
+# back, so the logger is free again, and so is OwnDosCall (with BREAK ON a
+# time read for the call's line may be where DOS took the Ctrl-C). DOS took
+# this address from the PSP into INT 22h; the program's own terminate
+# address goes back there, and on.
         .section .text.AbandonedCall, "ax"
         .globl AbandonedCall
         .type AbandonedCall, @function
 AbandonedCall:
-        movb    $0, %cs:GuardFlags + GUARD_INSIDE_LOGGER
+        movw    $0, %cs:GuardFlags + GUARD_INSIDE_LOGGER    # and OwnDosCall
         movl    $0, %cs:AbandonedCallAt         # that PSP is gone
         pushw   %ds
         pushw   %ax

@@ -5,6 +5,9 @@
 #include "platform/int_call.h"
 #include "platform/own_buffer.h"
 #include "platform/sections.h"
+#ifdef VUZ_TARGET_DOS
+#include "resident/guard_flags.h"
+#endif
 
 namespace {
 
@@ -104,10 +107,14 @@ void DosSetDta(FarPtr dta) {
 }
 
 #ifdef VUZ_TARGET_DOS
-// On every logged call: one INT, which changes only BX, rather than a frame.
+// On every logged call: one INT, which changes only BX, rather than a frame;
+// raising the guard byte as DosCall does.
 uint16_t DosGetPsp() {
   uint16_t psp;
-  asm volatile("int $0x21" : "=b"(psp) : "a"(0x5100) : "cc", "memory");
+  asm volatile("incb %[own]\n\tint $0x21\n\tdecb %[own]"
+               : "=b"(psp), [own] "+m"(GuardFlags.OwnDosCall)
+               : "a"(0x5100)
+               : "cc", "memory");
   return psp;
 }
 #else
@@ -134,12 +141,30 @@ InstallerCode FarPtr DosInDosAddress() {
   return MakeFarPtr(regs.ES, regs.BX);
 }
 
+// Some DOSes leave the carry as it was sent, so only the caller can tell the
+// area from the DS:SI sent (our segment, 0), by what it finds there.
 InstallerCode FarPtr DosSwappableDataArea() {
   const RegisterFrame regs = Simple(0x5D06);
-  return CallFailed(regs) ? FarPtr{0, 0} : MakeFarPtr(regs.DS, regs.SI);
+  return MakeFarPtr(regs.DS, regs.SI);
 }
 
 uint16_t DosExtendedError() { return Simple(0x5900).AX; }
+
+// The list runs from AX to ES, the frame from ES to AX.
+void DosSaveExtendedError(DosErrorState& state) {
+  const RegisterFrame regs = Simple(0x5900);
+  const char* words = reinterpret_cast<const char*>(&regs);
+  for (uint8_t i = 0; i != 8; ++i) __builtin_memcpy(&state.Registers[i], words + 2 * (8 - i), 2);
+}
+
+void DosRestoreExtendedError(DosErrorState& state, uint16_t psp) {
+  state.Psp = psp;
+  RegisterFrame regs = ServiceFrame(0x5D0A);
+  const FarPtr at = LendBuffer(&state, sizeof state);
+  regs.DS = at.Segment;
+  regs.DX = at.Offset;
+  DosCall(regs);
+}
 
 InstallerCode uint8_t DosCurrentDrive() { return Simple(0x1900).AL; }
 
@@ -165,4 +190,9 @@ bool DosFreeMemory(uint16_t segment) {
   return Call(regs).Ok;
 }
 
-InstallerCode void DosKeepProcess(uint16_t paragraphs, uint8_t exitCode) { Simple(static_cast<uint16_t>(0x3100 | exitCode), paragraphs); }
+// Not through DosCall: the copy that stays must not keep its guard byte raised.
+InstallerCode void DosKeepProcess(uint16_t paragraphs, uint8_t exitCode) {
+  RegisterFrame regs = ServiceFrame(static_cast<uint16_t>(0x3100 | exitCode));
+  regs.DX = paragraphs;
+  IntCall(0x21, regs);
+}

@@ -35,8 +35,21 @@ uint8_t DosGetBreak();                              // 3300h
 void DosSetBreak(uint8_t on);                       // 3301h
 uint16_t DosGetVersion();                           // 30h: major << 8 | minor
 FarPtr DosInDosAddress();                           // 34h
-FarPtr DosSwappableDataArea();                      // 5D06h: nil when DOS has none
+FarPtr DosSwappableDataArea();                      // 5D06h: DS:SI as DOS left them, to be checked
 uint16_t DosExtendedError();                        // 59h: the error code
+
+// DOS's extended-error state (DOS 3.1 and later), as the parameter list of
+// 5D0Ah holds it: the registers 59h gave (the error in AX, class and action
+// in BX, locus in CH, ES:DI), then 0, the computer (0: this one) and the PSP
+// that is to be current.
+struct DosErrorState {
+  uint16_t Registers[8];  // AX, BX, CX, DX, SI, DI, DS, ES
+  uint16_t Zero;
+  uint16_t Computer;
+  uint16_t Psp;
+};
+void DosSaveExtendedError(DosErrorState& state);                // 59h
+void DosRestoreExtendedError(DosErrorState& state, uint16_t psp);  // 5D0Ah; psp: the current PSP
 uint8_t DosCurrentDrive();                          // 19h: 0 = A
 // 47h: the current directory of a drive (0 = default), without drive and
 // leading backslash, into a buffer of at least 64 bytes.

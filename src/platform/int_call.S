@@ -1,7 +1,22 @@
 # IntCall and CallFarHandler: a software interrupt with every register taken
-# from and returned into a RegisterFrame (see int_call.h for the contract).
+# from and returned into a RegisterFrame (see int_call.h for the contract);
+# DosCall, the program's own INT 21h.
         .code16
 #include "platform/frame_offsets.h"
+#include "resident/layout.h"
+
+        .section .text.DosCall, "ax"
+        .globl DosCall
+        .type DosCall, @function
+# DosCall(RegisterFrame* regs /* EAX */)
+DosCall:
+        incb    GuardFlags + GUARD_OWN_DOS_CALL
+        movl    %eax, %edx
+        movb    $0x21, %al
+        calll   IntCall
+        decb    GuardFlags + GUARD_OWN_DOS_CALL
+        retl
+        .size DosCall, . - DosCall
 
         .section .text.IntCall, "ax"
         .globl IntCall

@@ -41,6 +41,15 @@ inline RegisterFrame ServiceFrame(uint16_t ax) {
   return regs;
 }
 
+// INT 21h for the program itself. Meanwhile GuardFlags.OwnDosCall is raised,
+// and the logger's INT 21h hook passes every call on unlogged, whatever is
+// selected. All of the resident copy's own DOS calls come through here, but
+// DosGetPsp, which raises the byte itself, and 31h, which never comes back
+// and so must not raise it.
+#ifdef VUZ_TARGET_DOS
+extern "C" void DosCall(RegisterFrame& regs);
+#else
 inline void DosCall(RegisterFrame& regs) { IntCall(0x21, regs); }
+#endif
 
 inline bool CallFailed(const RegisterFrame& regs) { return (regs.Flags & CarryFlag) != 0; }

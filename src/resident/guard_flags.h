@@ -9,12 +9,13 @@
 struct GuardFlagsRecord {
   uint8_t BufferBusy;      // the log buffer or the log file is being written
   uint8_t InsideLogger;    // a call is being logged
-  uint8_t SlotChangeBusy;  // a vector slot reads or changes a vector through DOS
-  uint8_t ManagerDosBusy;  // the resident manager calls DOS, or runs a popup in the DOS context
+  uint8_t OwnDosCall;      // the program calls DOS for itself (DosCall): a count, calls may nest
+  uint8_t ManagerDosBusy;  // a popup runs in the DOS context
 };
 
 static_assert(sizeof(GuardFlagsRecord) == 4);
 static_assert(__builtin_offsetof(GuardFlagsRecord, BufferBusy) == GUARD_BUFFER_BUSY);
 static_assert(__builtin_offsetof(GuardFlagsRecord, InsideLogger) == GUARD_INSIDE_LOGGER);
+static_assert(__builtin_offsetof(GuardFlagsRecord, OwnDosCall) == GUARD_OWN_DOS_CALL);
 
 extern "C" GuardFlagsRecord GuardFlags;

@@ -51,3 +51,4 @@
 /* GuardFlagsRecord */
 #define GUARD_BUFFER_BUSY 0
 #define GUARD_INSIDE_LOGGER 1
+#define GUARD_OWN_DOS_CALL 2

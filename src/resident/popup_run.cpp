@@ -2,7 +2,7 @@
 // the popup's stack; here the routine is called, for a popup that waits for
 // DOS inside a DOS context: the program's own PSP and DTA, Ctrl-Break off,
 // critical errors failing the call instead of reaching the interrupted
-// program, and everything put back afterwards.
+// program, and everything put back afterwards, DOS's extended error too.
 #include "resident/popup_run.h"
 
 #include "platform/cpu.h"
@@ -34,8 +34,12 @@ struct SavedDosState {
   uint8_t Break;
   uint16_t Psp;
   FarPtr Dta;
+  DosErrorState Error;  // the program's 59h must not tell of the popup's calls
 };
 constinit SavedDosState Saved{};
+
+// 59h and 5D0Ah: from DOS 3.10 on.
+bool KeepsExtendedError() { return DosVersion >= 0x030A; }
 
 void SetBusy(uint16_t bit) {
   const InterruptsOff off;
@@ -71,6 +75,7 @@ void RunInDosContext(PopupRoutine routine, uint32_t savedRegisters) {
   DosContextActive = 1;
   DispatchEnabled = 1;
   GuardFlags.ManagerDosBusy = 1;
+  if (KeepsExtendedError()) DosSaveExtendedError(Saved.Error);
   Saved.Break = DosGetBreak();
   DosSetBreak(0);
   for (int i = 0; i != 4; ++i) ForegroundVectors[i] = DosGetVector(ForegroundNumbers[i]);
@@ -91,6 +96,7 @@ void RunInDosContext(PopupRoutine routine, uint32_t savedRegisters) {
   DosSetDta(Saved.Dta);
   for (int i = 0; i != 4; ++i) DosSetVector(ForegroundNumbers[i], ForegroundVectors[i]);
   DosSetBreak(Saved.Break);
+  if (KeepsExtendedError()) DosRestoreExtendedError(Saved.Error, Saved.Psp);
   GuardFlags.ManagerDosBusy = 0;
   DosContextActive = 0;
   ClearBusy(BUSY_DOS_SWITCH);

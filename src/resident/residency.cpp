@@ -4,7 +4,6 @@
 #include "platform/dos_services.h"
 #include "platform/exit_chain.h"
 #include "platform/sections.h"
-#include "resident/guard_flags.h"
 #include "resident/manager_state.h"
 #include "resident/module_chain.h"
 #include "resident/popup_run.h"
@@ -56,11 +55,9 @@ bool Unload() {
   ManagerInstalled = 0;
   RestoreAllVectors();
   UnregisterModule();
-  GuardFlags.ManagerDosBusy = 1;
   for (uint8_t handle = 0; handle != HandlesClosed; ++handle) DosCloseFile(handle);
   DosFreeMemory(PeekWord(MakeFarPtr(ProgramPsp, PspEnvironment)));
   DosFreeMemory(ProgramPsp);
-  GuardFlags.ManagerDosBusy = 0;
   return true;
 }
 

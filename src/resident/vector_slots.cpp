@@ -5,7 +5,6 @@
 #include "platform/dos_services.h"
 #include "platform/exit_chain.h"
 #include "platform/sections.h"
-#include "resident/guard_flags.h"
 
 extern "C" {
 constinit VectorSlot VectorSlots[VectorSlotCount + 1] = {};
@@ -28,10 +27,8 @@ bool InstallVector(uint8_t intNo, uint8_t slot, FarPtr handler) {
   if (!IsSlot(slot) || VectorSlots[slot].InUse) return false;
   VectorSlot& s = VectorSlots[slot];
   s.IntNo = intNo;
-  GuardFlags.SlotChangeBusy = 1;
   s.OldVector = DosGetVector(intNo);
   DosSetVector(intNo, handler);
-  GuardFlags.SlotChangeBusy = 0;
   s.NewHandler = handler;
   s.InUse = 1;
   return true;
@@ -40,9 +37,7 @@ bool InstallVector(uint8_t intNo, uint8_t slot, FarPtr handler) {
 void RestoreVector(uint8_t slot) {
   if (!IsSlot(slot) || !VectorSlots[slot].InUse) return;
   VectorSlot& s = VectorSlots[slot];
-  GuardFlags.SlotChangeBusy = 1;
   DosSetVector(s.IntNo, s.OldVector);
-  GuardFlags.SlotChangeBusy = 0;
   // OldVector stays: a handler of ours that was interrupted by the popup
   // that unloads (a keyboard wait, say) still chains through it afterwards.
   s.InUse = 0;

@@ -92,6 +92,29 @@ TEST(VuzInDosBox, ShowsAndChangesTheSettingsAndTheLogFollows) {
   EXPECT_TRUE(Timed(LineStarting(old, " $21 $3C Create File         [      ] C:\\GUEST.DAT -> Handle 5"))) << old;
 }
 
+// With everything selected and failed calls logged, the copy's own DOS
+// calls (the vectors and the PSP that CLEAR and a refused UNLOAD read and
+// set, the flush) make no line: the log holds only the programs' calls.
+TEST(VuzInDosBox, TheCopysOwnCallsMakeNoLine) {
+  dosbox::RunRequest request = ProgramsOnC();
+  request.Commands = {{.Line = "VUZ-TSR.COM T.LOG"},
+                      {.Line = "VUZ.COM +ALL FAILED ON READWRITE ON"},
+                      {.Line = "GUESTTSR.COM"},
+                      {.Line = "VUZ.COM CLEAR"},
+                      {.Line = "VUZ.COM UNLOAD"},
+                      {.Line = "WAIT.COM"}};
+
+  const dosbox::RunResult result = dosbox::RunHeadless(request);
+
+  ASSERT_FALSE(result.TimedOut) << result.Log;
+  EXPECT_EQ(result.Commands[3].ExitCode, 0);
+  EXPECT_EQ(result.Commands[4].ExitCode, 3);  // refused: GUESTTSR hooked INT 21h after the copy
+  const std::string log = result.Files.at("T.LOG");
+  EXPECT_TRUE(LineStarting(log, " $21 $40 Write File ").size() != 0) << log;  // VUZ.COM's output
+  for (const char* own : {" $21 $25 ", " $21 $35 ", " $21 $50 ", " $21 $51 ", " $21 $33 ", " $21 $3D ", " $21 $42 "})
+    EXPECT_EQ(LineStarting(log, own), "") << own << "\n" << log;
+}
+
 TEST(VuzInDosBox, ClearsTheLogAndUnloadsUnlessAnotherProgramHookedDosSince) {
   dosbox::RunRequest request = ProgramsOnC();
   request.Commands = {{.Line = "VUZ.COM /?"},

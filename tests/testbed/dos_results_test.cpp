@@ -138,6 +138,35 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"FileExists", 0x5B00, "C:\\RO.TXT", 0, 0, 0, 0x50, 12, 3, 2}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.Name; });
 
+// 5D0Ah (from DOS 3.10 on) sets the state that 59h reads, and leaves alone,
+// from the 11-word list at DS:DX; as every server call it makes the list's
+// PSP the current one.
+TEST(DosResults, ServerCall5D0AhSetsTheExtendedError) {
+  for (const bool served : {false, true}) {
+    SCOPED_TRACE(served ? "DOS 3.10" : "DOS 3.00");
+    Testbed machine(WithDos(3, served ? 10 : 0));
+    const uint16_t list[11] = {0x0005, 0x0807, 0x04EE, 0, 0, 0x1234, 0, 0x5678, 0, 0, 0x4321};
+    const FarPtr at = machine.Scratch();
+    machine.WriteBlock(at, std::string(reinterpret_cast<const char*>(list), sizeof list));
+    CallDos(machine, 0x5D0A, at);
+    if (!served) {
+      EXPECT_FALSE(machine.Unsupported().empty());
+      continue;
+    }
+    for (int read = 0; read != 2; ++read) {
+      const RegisterFrame error = CallDos(machine, 0x5900);
+      EXPECT_EQ(error.AX, 5);
+      EXPECT_EQ(error.BH, 8);
+      EXPECT_EQ(error.BL, 7);
+      EXPECT_EQ(error.CH, 4);
+      EXPECT_EQ(error.ES, 0x5678);
+      EXPECT_EQ(error.DI, 0x1234);
+    }
+    EXPECT_EQ(machine.CurrentPsp(), 0x4321);
+    EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front();
+  }
+}
+
 TEST(ConsoleOutput, FollowsHandle1WhereverItIsRedirected) {
   Testbed machine;
   RegisterFrame create = CallDos(machine, 0x3C00, TextInScratch(machine, 0, "C:\\OUT.TXT"));

@@ -146,6 +146,52 @@ TEST_F(Flush, NameChangedThroughTheCommandEntryTakesThePendingLinesToTheNewFile)
   ExpectNoViolations();
 }
 
+// A flush in the middle of a program leaves DOS's extended error as the
+// program's last failed call set it, even when the flush's own calls fail
+// (here on a read-only log), from DOS 3.10 on; DOS 3.00 cannot have it put
+// back.
+struct ErrorKept {
+  const char* Name;
+  uint8_t Major;
+  uint8_t Minor;
+  bool Kept;
+};
+
+class FlushAfterAFailedCall : public LoggerTest, public ::testing::WithParamInterface<ErrorKept> {
+ protected:
+  FlushAfterAFailedCall() : LoggerTest(WithDos(GetParam().Major, GetParam().Minor)) {}
+};
+
+TEST_P(FlushAfterAFailedCall, LeavesTheProgramsExtendedError) {
+  Install();
+  LetTicksPass();
+  const std::string heading = File();
+  machine.WriteFile("C:\\LOG.TXT", heading, AttrReadOnly);
+  Dos(0x3000);
+  const RegisterFrame failed = DosWithName(0x3B00, "C:\\NODIR\\SUB");
+  ASSERT_EQ(failed.Flags & CarryFlag, CarryFlag);
+  ASSERT_EQ(failed.AX, 3);  // path not found
+  LetTicksPass();
+  ASSERT_EQ(NextFree(), 1);  // the flush ran
+  ASSERT_EQ(File(), heading);  // and could not write
+  const RegisterFrame error = Dos(0x5900);
+  if (GetParam().Kept) {
+    EXPECT_EQ(error.AX, 3);
+    EXPECT_EQ(error.BH, 8);  // not found
+    EXPECT_EQ(error.BL, 3);  // ask the user
+    EXPECT_EQ(error.CH, 2);  // block device
+  } else {
+    EXPECT_EQ(error.AX, 5);  // the flush's access denied
+  }
+  EXPECT_EQ(machine.CurrentPsp(), machine.ForegroundPsp());
+  ExpectNoViolations();
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, FlushAfterAFailedCall,
+                         ::testing::Values(ErrorKept{"Dos300", 3, 0, false}, ErrorKept{"Dos310", 3, 10, true},
+                                           ErrorKept{"Dos500", 5, 0, true}),
+                         [](const ::testing::TestParamInfo<ErrorKept>& info) { return info.param.Name; });
+
 // A foreground INT 24h handler that counts what reaches it.
 class FailingFlush : public LoggerTest {
  protected:

@@ -266,6 +266,16 @@ TEST_F(Logging, TimeAndDateComeFromTheDosClock) {
   ExpectNoViolations();
 }
 
+// KEYCODE.COM run after the keys typed so far and a Ctrl-C, which ends it.
+void RunKeyCodeUntilCtrlC(Testbed& machine) {
+  machine.PressKey(ScanCtrl);
+  machine.TypeKey(0x2E, 0x03);
+  machine.ReleaseKey(ScanCtrl);
+  RunResult run = machine.Run(KEYCODE_COM);
+  ASSERT_EQ(run.End, Ending::Exited) << run.FaultText;
+  EXPECT_EQ(run.Type, EndType::ControlC);
+}
+
 // KEYCODE.COM waits for a key with 08h, which is logged; Ctrl-C ends it
 // there, so that call never comes back to the logger. Logging goes on all
 // the same, and the program's terminate address is as DOS keeps it.
@@ -273,16 +283,32 @@ TEST_F(Logging, ProgramEndedByCtrlCInTheMiddleOfALoggedCallLeavesLoggingOn) {
   Install();
   machine.Idle(40);
   const FarPtr terminate = machine.Vector(0x22);
-  machine.PressKey(ScanCtrl);
-  machine.TypeKey(0x2E, 0x03);
-  machine.ReleaseKey(ScanCtrl);
-  RunResult run = machine.Run(KEYCODE_COM);
-  ASSERT_EQ(run.End, Ending::Exited) << run.FaultText;
-  EXPECT_EQ(run.Type, EndType::ControlC);
+  RunKeyCodeUntilCtrlC(machine);
   EXPECT_TRUE(SameFarPtr(machine.Vector(0x22), terminate));
   Dos(0x3000);
   machine.Idle(40);
   EXPECT_EQ(machine.ReadFile("C:\\LOG.TXT"), DefaultHeading + VersionLine);
+  EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front();
+}
+
+// With BREAK ON, DOS looks for a Ctrl-C in the logger's own time read for
+// the line of a call that came back: KEYCODE.COM's 08h gets the "a" (and
+// comes back with the carry it sent, so FAILED ON keeps its line), and the
+// Ctrl-C after it ends the program in that read, which never comes back.
+// Logging goes on all the same.
+TEST_F(Logging, ProgramEndedByCtrlCInTheTimeReadOfItsLineLeavesLoggingOn) {
+  Install();
+  Command(2, 1);
+  Command(33, 1);
+  Dos(0x3301, 1);
+  machine.Idle(40);
+  machine.TypeKey(0x1E, 'a');
+  RunKeyCodeUntilCtrlC(machine);
+  EXPECT_FALSE(machine.ReadFile("C:\\KEY.TXT").has_value());  // it got no further than its line
+  const size_t before = File().size();
+  Dos(0x3000);
+  machine.Idle(40);
+  EXPECT_NE(File().find(" $21 $30 Get DOS Version ", before), std::string::npos);
   EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front();
 }
 

@@ -419,6 +419,7 @@ struct VersionCase {
   bool FailSupported;
   bool WatchesVideo;  // INT 10h, 14h and 17h hooked
   bool SwappableDataArea = true;  // DOS reports it (5D06h)
+  bool CarryAsSent = false;       // and leaves the carry as sent, as DOSBox does
 };
 
 class ManagerVersions : public ::testing::TestWithParam<VersionCase> {};
@@ -427,6 +428,7 @@ TEST_P(ManagerVersions, LocateTheCriticalErrorByteAndChooseTheWatchedServices) {
   const VersionCase& c = GetParam();
   Options options = WithDos(c.Major, c.Minor, c.CriticalErrorBelow);
   options.Dos.SwappableDataArea = c.SwappableDataArea;
+  options.Dos.SwappableDataAreaCarryAsSent = c.CarryAsSent;
   Testbed machine(options);
   ASSERT_EQ(machine.Run(MANAGER_COM).End, Ending::Resident);
   const Program& tsr = machine.LastProgram();
@@ -455,6 +457,7 @@ INSTANTIATE_TEST_SUITE_P(Dos, ManagerVersions,
                                            VersionCase{"Dos330", 3, 30, false, -1, true, true, false},
                                            VersionCase{"Dos500", 5, 0, false, -1, true, true, false},
                                            VersionCase{"Dos500WithoutDataArea", 5, 0, false, 0, false, true, false, false},
+                                           VersionCase{"Dos500DataAreaWithCarryAsSent", 5, 0, false, -1, true, true, false, true, true},
                                            VersionCase{"Dos2000", 20, 0, false, -1, true, true, true}),
                          [](const ::testing::TestParamInfo<VersionCase>& info) { return info.param.Name; });
 
