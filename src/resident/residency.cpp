@@ -52,6 +52,11 @@ bool CanUnload() {
 
 bool Unload() {
   if (!CanUnload()) return false;
+  LeaveMemory();
+  return true;
+}
+
+void LeaveMemory() {
   DisablePopups();
   ManagerInstalled = 0;
   RestoreAllVectors();
@@ -61,7 +66,6 @@ bool Unload() {
   DosFreeMemory(PeekWord(MakeFarPtr(ProgramPsp, PspEnvironment)));
   DosFreeMemory(ProgramPsp);
   GuardFlags.ManagerDosBusy = 0;
-  return true;
 }
 
 namespace {
