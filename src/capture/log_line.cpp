@@ -49,8 +49,6 @@ void AddClockColumns(CountedText& line) {
 
 bool HasRoom() { return LogBuffer.NextFree + LineReserve <= LogBufferSize; }
 
-void CountUp(uint32_t& count, uint32_t by = 1) { count = count > 0xFFFFFFFF - by ? 0xFFFFFFFF : count + by; }
-
 void SetPreviousLine(const char* chars, uint8_t count) {
   ClearText(FoldState.PreviousLine);
   AppendChars(FoldState.PreviousLine, chars, count);
@@ -64,7 +62,7 @@ bool AlikePreviousLine(const CountedText& line) {
 
 // A lost line ends any run: the next line is never alike the sentinel.
 void LoseLine() {
-  CountUp(FoldState.MissedCount);
+  ++FoldState.MissedCount;
   SetPreviousLine(FoldSentinel, sizeof FoldSentinel - 1);
 }
 
@@ -128,7 +126,7 @@ void AppendLogLine() {
     return;
   }
   if (AlikePreviousLine(line)) {
-    CountUp(FoldState.RepeatCount);
+    ++FoldState.RepeatCount;
   } else {
     SetPreviousLine(line.Chars(), line.Length);
     TellFoldedLines();
@@ -173,29 +171,30 @@ uint32_t LinesToldAfter(uint16_t written, uint16_t end) {
   for (uint16_t i = 0; i != end; ++i) {
     if (LogBuffer.Text[i] != '\n') continue;
     const uint16_t length = static_cast<uint16_t>(i - start - (i > start ? 1 : 0));  // without CR
-    if (length != 0 && start + length > written) CountUp(told, LinesToldBy(LogBuffer.Text + start, length));
+    if (length != 0 && start + length > written) told += LinesToldBy(LogBuffer.Text + start, length);
     start = static_cast<uint16_t>(i + 1);
   }
   return told;
 }
 
-// What ends the line that a write stopping before byte `at` cut: its LF
-// after its CR, nothing at a line's start, else CR LF.
-const char* CutLineEnd(uint16_t at) {
-  if (LogBuffer.Text[at] == '\n') return "\n";
-  if (at == 0 ? FoldState.CutLineEnd == 0 : LogBuffer.Text[at - 1] == '\n') return "";
-  return "\r\n";
+// The bytes that end the line a write stopping before byte `at` cut: 1 (its
+// LF) after its CR, none at a line's start, else 2 (CR LF).
+uint8_t BytesEndingCutLine(uint16_t at) {
+  if (LogBuffer.Text[at] == '\n') return 1;
+  return (at == 0 ? FoldState.CutLineEnd == 0 : LogBuffer.Text[at - 1] == '\n') ? 0 : 2;
 }
 
 }  // namespace
 
 void AccountFlush(uint16_t written, uint16_t count) {
-  const char* end = written < count ? CutLineEnd(written) : "";
-  LogBuffer.NextFree = 1;
-  FoldState.CutLineEnd = 0;
-  if (written >= count) return;
-  CountUp(FoldState.FlushMissedCount, LinesToldAfter(written, count));
-  for (; *end != '\0'; ++end, ++FoldState.CutLineEnd) LogBuffer.Text[LogBuffer.NextFree++ - 1] = *end;
+  uint8_t end = 0;
+  if (written < count) {
+    end = BytesEndingCutLine(written);
+    FoldState.FlushMissedCount += LinesToldAfter(written, count);
+  }
+  __builtin_memcpy(LogBuffer.Text, end == 1 ? "\n" : "\r\n", 2);  // a byte beyond NextFree is free
+  LogBuffer.NextFree = static_cast<uint16_t>(1 + end);
+  FoldState.CutLineEnd = end;
 }
 
 void ResetFoldState() {
