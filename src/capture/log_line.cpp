@@ -192,7 +192,7 @@ void AccountFlush(uint16_t written, uint16_t count) {
     end = BytesEndingCutLine(written);
     FoldState.FlushMissedCount += LinesToldAfter(written, count);
   }
-  __builtin_memcpy(LogBuffer.Text, end == 1 ? "\n" : "\r\n", 2);  // a byte beyond NextFree is free
+  __builtin_memcpy(LogBuffer.Text, end == 1 ? "\n" : "\r\n", 2);  // in one move: what lies beyond NextFree is free
   LogBuffer.NextFree = static_cast<uint16_t>(1 + end);
   FoldState.CutLineEnd = end;
 }
