@@ -125,14 +125,15 @@ void AppendLogLine() {
     StoreOrLose(line);
     return;
   }
+  // A run of one line folds nothing: the common case asks no further.
   if (AlikePreviousLine(line)) {
     ++FoldState.RepeatCount;
   } else {
     SetPreviousLine(line.Chars(), line.Length);
-    TellFoldedLines();
+    if (FoldState.RepeatCount > 1) TellFoldedLines();
     FoldState.RepeatCount = 1;
   }
-  if (FoldedLines() != 0) return;  // counted in the run
+  if (FoldState.RepeatCount > 1 && FoldedLines() != 0) return;  // counted in the run
   StoreOrLose(line);
 }
 
