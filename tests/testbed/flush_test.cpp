@@ -398,6 +398,10 @@ class UnloadFlush : public LoggerTest, public ::testing::WithParamInterface<Unlo
     GetParam().Unload(machine);
     EXPECT_TRUE(IsNil(FindModuleEntry(machine, std::string("\x03VUZ", 4))));
   }
+  size_t OwnLineCount() const {
+    const std::string own = GetParam().OwnLines;
+    return static_cast<size_t>(std::count(own.begin(), own.end(), '\n'));
+  }
   std::string Shown(const std::string& report) const {
     return (GetParam().ShowsBanner ? expected::Banner : "") + (GetParam().Reports ? report : "");
   }
@@ -424,10 +428,34 @@ TEST_P(UnloadFlush, OnAFullDiskTheUnloadGoesOnAndTellsTheLinesNotWritten) {
   machine.SetDiskRoom(static_cast<uint32_t>(VersionLine.size() + 5));
   LinesThenUnload();
   EXPECT_EQ(File(), DefaultHeading + lines.substr(0, VersionLine.size() + 5));
-  const std::string own = GetParam().OwnLines;
-  const size_t missed = 39 + static_cast<size_t>(std::count(own.begin(), own.end(), '\n'));
+  const size_t missed = 39 + OwnLineCount();
   EXPECT_EQ(machine.ScreenText(),
             Shown(expected::Unloaded + std::to_string(missed) + " lines could not be written to the log file.\r\n"));
+  ExpectNoViolations();
+}
+
+// What no later line will tell goes into the file as well: the run of alike
+// lines still being folded, or the lines a full buffer lost.
+TEST_P(UnloadFlush, TheNoticesNotYetToldReachTheFileToo) {
+  machine.SetTimerPeriod(0);
+  for (int i = 0; i != 6; ++i) Dos(0x3000);  // 3 kept, 3 folded
+  GetParam().Unload(machine);
+  EXPECT_EQ(File(), DefaultHeading + VersionLine + VersionLine + VersionLine +
+                        Notice("< call repeated 3 more times >") + GetParam().OwnLines);
+
+  machine.SetTimerPeriod(20000);
+  Install("C:\\TWO.TXT");
+  LetTicksPass();
+  machine.SetTimerPeriod(0);
+  constexpr unsigned Calls = 150;  // more than the buffer holds
+  for (unsigned i = 0; i != Calls / 2; ++i) {
+    Dos(0x3000);
+    Dos(0x1900);
+  }
+  GetParam().Unload(machine);
+  const std::string log = File("C:\\TWO.TXT");
+  EXPECT_NE(log.find("< buffer was full - missed "), std::string::npos) << log;
+  EXPECT_EQ(CallsTold(log), Calls + OwnLineCount());
   ExpectNoViolations();
 }
 
