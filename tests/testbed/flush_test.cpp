@@ -367,9 +367,9 @@ struct UnloadWay {
 void PrintTo(const UnloadWay& c, std::ostream* out) { *out << c.Name; }
 
 const UnloadWay UnloadWays[] = {
-    {"InstallerSwitch", [](Testbed& m) { EXPECT_EQ(m.Run(VUZ_TSR_COM, "/U").ExitCode, 0); },
+    {"InstallerSwitch", [](Testbed& m) { EXPECT_EQ(m.Run(VUZ_TSR_COM, "/U").End, Ending::Exited); },
      " $21 $5D Get CritErr Flg Adr \r\n", true, true},
-    {"VuzUnload", [](Testbed& m) { EXPECT_EQ(m.Run(VUZ_COM, "UNLOAD").ExitCode, 0); }, "", false, true},
+    {"VuzUnload", [](Testbed& m) { EXPECT_EQ(m.Run(VUZ_COM, "UNLOAD").End, Ending::Exited); }, "", false, true},
     {"Hotkey",
      [](Testbed& m) {
        TypeWithBothShifts(m, 0x16);  // U
@@ -456,6 +456,19 @@ TEST_P(UnloadFlush, TheNoticesNotYetToldReachTheFileToo) {
   const std::string log = File("C:\\TWO.TXT");
   EXPECT_NE(log.find("< buffer was full - missed "), std::string::npos) << log;
   EXPECT_EQ(CallsTold(log), Calls + OwnLineCount());
+  ExpectNoViolations();
+}
+
+// Refused, the unload leaves the pending lines waiting for their flush.
+TEST_P(UnloadFlush, ARefusedUnloadWritesNothing) {
+  machine.HookInterrupt(0x21, [](Registers&) { return HookAction::Chain; });  // a program on top
+  machine.SetTimerPeriod(0);
+  Dos(0x3000);
+  const uint16_t pending = NextFree();
+  GetParam().Unload(machine);
+  EXPECT_FALSE(IsNil(FindModuleEntry(machine, std::string("\x03VUZ", 4))));
+  EXPECT_EQ(File(), DefaultHeading);
+  EXPECT_EQ(NextFree(), pending + std::string(GetParam().OwnLines).size());
   ExpectNoViolations();
 }
 
