@@ -307,6 +307,13 @@ TEST_P(DiskFillsAt, TheLinesNotWrittenAreCountedOnceAndTheCutLineIsEnded) {
   Dos(0x3000);
   LetTicksPass();
   ASSERT_EQ(File(), DefaultHeading + pending.substr(0, c.Room));
+  unsigned opens = 0;  // of the log file, while the disk stays full
+  machine.HookInterrupt(0x21, [&opens](Registers& r) {
+    opens += r.AH == 0x3D;
+    return HookAction::Chain;
+  });
+  LetTicksPass();
+  EXPECT_EQ(opens, 0u) << "a line end alone waits for the next lines";
   machine.SetDiskFull(false);
   Dos(0x1900);
   LetTicksPass();
