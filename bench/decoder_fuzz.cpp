@@ -223,8 +223,8 @@ int main(int argc, char** argv) {
     if (LogBuffer.NextFree > 3500 || random.OneIn(64)) LogBuffer.NextFree = 1;  // a flush
     const uint16_t before = LogBuffer.NextFree;
     const std::string previousLine = Text(FoldState.PreviousLine);
-    const uint16_t repeatCount = FoldState.RepeatCount;
-    const uint16_t missedCount = FoldState.MissedCount;
+    const uint32_t repeatCount = FoldState.RepeatCount;
+    const uint32_t missedCount = FoldState.MissedCount;
     asked.clear();
     performed = 0;
     RegisterFrame callerFrame = sent;

@@ -76,12 +76,15 @@ bool CheckChanges(const ActionList& list) {
   return !logFile || SettleLogFileName(LogFileArgument, SettledLogFile);
 }
 
-UnloadResult MakeChanges(const ActionList& list) {
+UnloadResult MakeChanges(const ActionList& list, uint32_t& unwritten) {
   bool unload = false;
   for (uint8_t i = 0; i != list.Count; ++i) {
     MakeChange(list.Items[i]);
     if (list.Items[i].Kind == ActionKind::Unload) unload = true;
   }
   if (!unload) return UnloadResult::NotAsked;
-  return CallEntry(Command::Unload).AL != 0 ? UnloadResult::Unloaded : UnloadResult::Refused;
+  const RegisterFrame regs = CallEntry(Command::Unload);
+  if (regs.AL == 0) return UnloadResult::Refused;
+  unwritten = Command::UnwrittenLines(regs);
+  return UnloadResult::Unloaded;
 }

@@ -11,4 +11,5 @@ bool CheckChanges(const ActionList& list);
 enum class UnloadResult : uint8_t { NotAsked, Unloaded, Refused };
 
 // Makes the changes in the order given; an unload comes after all others.
-UnloadResult MakeChanges(const ActionList& list);
+// Unloaded: `unwritten` gets the lines that did not reach the log file.
+UnloadResult MakeChanges(const ActionList& list, uint32_t& unwritten);

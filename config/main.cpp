@@ -4,6 +4,7 @@
 #include "changes.h"
 #include "exit_codes.h"
 #include "installer/console.h"
+#include "installer/unload_report.h"
 #include "platform/exit_chain.h"
 #include "resident_copy.h"
 #include "settings_screen.h"
@@ -32,9 +33,10 @@ extern "C" [[noreturn]] void ProgramMain() {
     Halt(ExitCodes::NotResident);
   }
   if (!CheckChanges(Actions)) Halt(ExitCodes::BadArgument);
-  switch (MakeChanges(Actions)) {
+  uint32_t unwritten = 0;
+  switch (MakeChanges(Actions, unwritten)) {
     case UnloadResult::Unloaded:
-      WriteLine("VUZ unloaded");
+      ReportUnloaded(unwritten);
       Halt(ExitCodes::Done);
     case UnloadResult::Refused:
       WriteLine("Unable to unload VUZ: a program started after it has taken over its interrupts.");

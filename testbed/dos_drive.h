@@ -76,8 +76,15 @@ class DriveC {
   std::string CurrentPath() const { return cwd_.empty() ? "C:\\" : "C:\\" + cwd_; }
   uint16_t ChangeDirectory(const std::string& dosPath);
 
-  bool DiskFull() const { return diskFull_; }
-  void SetDiskFull(bool full) { diskFull_ = full; }
+  // The bytes the files may still grow by; none set: as many as the host
+  // folder takes. A write that does not fit writes what fits.
+  uint32_t Room() const { return room_.value_or(UINT32_MAX); }
+  void SetRoom(std::optional<uint32_t> bytes) { room_ = bytes; }
+  void Take(uint32_t bytes) {
+    if (room_) *room_ -= bytes < *room_ ? bytes : *room_;
+  }
+  bool DiskFull() const { return Room() == 0; }
+  void SetDiskFull(bool full) { room_ = full ? std::optional<uint32_t>(0) : std::nullopt; }
   void SetNotReady(unsigned failingAccesses) { notReady_ = failingAccesses; }
   // One access to the drive: true when it fails as not ready.
   bool AccessFails();
@@ -93,7 +100,7 @@ class DriveC {
   std::function<uint32_t()> now_;
   std::map<std::string, Meta> meta_;
   std::string cwd_;
-  bool diskFull_ = false;
+  std::optional<uint32_t> room_;
   unsigned notReady_ = 0;
 };
 

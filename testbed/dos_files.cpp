@@ -225,11 +225,16 @@ uint16_t DosFiles::Put(OpenFile& f, const std::string& bytes) {
       for (char c : bytes) dos_.Rom().PrintCharacter(c);
       break;
     case Device::None: {
-      if (dos_.Drive().DiskFull()) return 0;
+      DriveC& drive = dos_.Drive();
+      const uint32_t size = Size(f);
+      const uint64_t limit = static_cast<uint64_t>(size) + drive.Room();  // the file may grow up to here
+      const size_t fits = f.Position >= limit ? 0 : std::min<uint64_t>(bytes.size(), limit - f.Position);
+      if (fits == 0) return 0;
       MarkWritten(f);
-      ssize_t put = ::pwrite(f.Fd, bytes.data(), bytes.size(), f.Position);
+      ssize_t put = ::pwrite(f.Fd, bytes.data(), fits, f.Position);
       if (put < 0) return 0;
       f.Position += static_cast<uint32_t>(put);
+      if (f.Position > size) drive.Take(f.Position - size);
       return static_cast<uint16_t>(put);
     }
     default:  // NUL and the serial port take everything
@@ -325,9 +330,11 @@ void DosFiles::Write(Registers r) {
   if (f == nullptr) return dos_.Fail(r, ErrorInvalidHandle);
   if ((f->Mode & 7) == 0) return dos_.Fail(r, ErrorAccessDenied);
   if (f->Dev == Device::None && r.CX == 0) {  // sets the file's size to the position
-    if (!dos_.Drive().DiskFull() || f->Position <= Size(*f)) {
+    const uint32_t size = Size(*f);
+    if (f->Position <= size || f->Position - size <= dos_.Drive().Room()) {
       MarkWritten(*f);
       if (::ftruncate(f->Fd, f->Position) != 0) return dos_.Fail(r, ErrorAccessDenied);
+      if (f->Position > size) dos_.Drive().Take(f->Position - size);
     }
     r.AX = 0;
     return dos_.Succeed(r);

@@ -2,6 +2,7 @@
 // errors, and the system functions.
 #include "testbed/dos_kernel.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "testbed/code_writer.h"
@@ -550,7 +551,7 @@ void DosKernel::DriveFunction(Registers r) {
         return Complete(r);
       }
       r.AX = 8;
-      r.BX = drive_.DiskFull() ? 0 : 0x4000;
+      r.BX = static_cast<uint16_t>(std::min<uint32_t>(drive_.Room() / (8 * 512), 0x4000));
       r.CX = 512;
       r.DX = 0x7FF0;
       return Complete(r);

@@ -100,6 +100,8 @@ class Testbed {
   uint8_t FileAttributes(const std::string& dosPath) const;
   std::filesystem::path DriveCFolder() const { return folder_; }
   void SetDiskFull(bool full) { dos_->Drive().SetDiskFull(full); }
+  // The disk fills after `bytes` more bytes of file growth.
+  void SetDiskRoom(uint32_t bytes) { dos_->Drive().SetRoom(bytes); }
   // The next `accesses` accesses to drive C: meet a drive that is not ready.
   void SetDriveNotReady(unsigned accesses) { dos_->Drive().SetNotReady(accesses); }
 

@@ -98,14 +98,19 @@ void ClearLogQuietly() {
 }
 
 // In the resident copy's own process, so that the unload releases its
-// handles and memory, not the caller's.
-bool UnloadCopy() {
+// handles and memory, not the caller's. Removed: DX:BX = the lines that did
+// not reach the log file.
+bool UnloadCopy(RegisterFrame& frame) {
   const ShieldFromTermination shield;
   const uint16_t caller = GetPspAnyTime();
   SetPspAnyTime(ProgramPsp);
-  const bool removed = Unload();
-  if (removed) AfterUnload();
+  uint32_t unwritten;
+  const bool removed = UnloadLogger(unwritten);
   SetPspAnyTime(caller);
+  if (removed) {
+    frame.BX = static_cast<uint16_t>(unwritten);
+    frame.DX = static_cast<uint16_t>(unwritten >> 16);
+  }
   return removed;
 }
 
@@ -166,7 +171,7 @@ InterruptResult RunCommand(RegisterFrame& frame) {
   DisablePopups();  // before interrupts come on: no popup starts meanwhile
   EnableInterrupts();
   if (frame.AH == Command::Unload) {
-    frame.AL = UnloadCopy() ? 1 : 0;
+    frame.AL = UnloadCopy(frame) ? 1 : 0;
     if (frame.AL) return InterruptResult::Return;  // popups stay off for good
   } else {
     Carry(frame);

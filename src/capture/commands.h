@@ -6,6 +6,7 @@
 
 #include "platform/cpu.h"
 #include "platform/far_memory.h"
+#include "platform/register_frame.h"
 
 extern "C" {
 // A length byte, then the characters: "VUZ". Defined in the resident part.
@@ -28,7 +29,7 @@ inline constexpr uint8_t SetLogFileName = 8;   // DS:DX = counted text
 inline constexpr uint8_t ReadRepeatLimit = 9;  // BX out
 inline constexpr uint8_t SetRepeatLimit = 10;  // BX in
 inline constexpr uint8_t ClearLog = 11;        // without tones
-inline constexpr uint8_t Unload = 12;          // AL out: 1 removed, 0 refused
+inline constexpr uint8_t Unload = 12;          // AL out: 1 removed, 0 refused; removed: DX:BX out, lines not written
 inline constexpr uint8_t Answer = 13;          // AL out: 0
 inline constexpr uint8_t SelectFunction = 14;  // AL = function number
 inline constexpr uint8_t DeselectFunction = 15;
@@ -51,6 +52,9 @@ inline constexpr uint8_t SetReadWriteLogging = 31;
 inline constexpr uint8_t ReadFailedCallLogging = 32;
 inline constexpr uint8_t SetFailedCallLogging = 33;
 inline constexpr uint8_t ReadLoggingOn = 34;  // AL out; only the L hotkey changes it
+
+// What the unload's last flush could not write to the log file.
+inline uint32_t UnwrittenLines(const RegisterFrame& regs) { return static_cast<uint32_t>(regs.DX) << 16 | regs.BX; }
 
 // The text buffer of commands 7 and 19: a length byte and up to 79 characters.
 inline constexpr uint8_t TextBufferSize = 80;

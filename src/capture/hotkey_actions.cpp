@@ -3,7 +3,7 @@
 #include "capture/hotkey_actions.h"
 
 #include "capture/dos_call_hook.h"
-#include "capture/log_line.h"
+#include "capture/log_file.h"
 #include "capture/signals.h"
 #include "platform/dos_services.h"
 #include "platform/sections.h"
@@ -29,10 +29,13 @@ void ToggleSetting(Boolean& flag) {
 
 void ToggleLoggingHotkey(uint32_t) { ToggleSetting(ResidentSettings.LoggingOn); }
 
-void AfterUnload() {
+bool UnloadLogger(uint32_t& unwritten) {
+  if (!CanUnload()) return false;
+  unwritten = FlushBeforeLeaving();
+  LeaveMemory();
   ReleaseLoggedCall();
-  LogBuffer.NextFree = 1;
   ResidentSettings.LoggingOn = 0;
+  return true;
 }
 
 // The popup runs in the DOS context, with INT 21h pointing at the manager's
@@ -45,8 +48,8 @@ void UnloadHotkey(uint32_t) {
   SetForegroundVector(0x21, PreviousDosVector());
   const FarPtr current = DosGetVector(0x21);
   if (current.Segment == OwnSegment() && !SameFarPtr(current, VectorSlots[DosSlot].NewHandler)) DosSetVector(0x21, saved);
-  if (Unload()) {
-    AfterUnload();
+  uint32_t unwritten;
+  if (UnloadLogger(unwritten)) {
     if (ResidentSettings.SoundOn) UnloadMelody();
     return;
   }

@@ -14,5 +14,7 @@ void UnloadHotkey(uint32_t savedRegisters);
 // Inverts the setting and plays the signal of its new state.
 void ToggleSetting(Boolean& flag);
 
-// What an unload leaves of the logger: no pending lines, logging off.
-void AfterUnload();
+// Unloads once the unload check says yes, the pending lines written first,
+// and leaves logging off; `unwritten` gets the lines that did not reach the
+// file. False, with nothing changed, when the check says no.
+bool UnloadLogger(uint32_t& unwritten);

@@ -62,8 +62,23 @@ void FlushLogBuffer(uint32_t) {
   GuardFlags.BufferBusy = 1;
   const uint16_t count = static_cast<uint16_t>(LogBuffer.NextFree - 1);
   AccountFlush(WriteBuffer(count), count);
-  LogBuffer.NextFree = 1;
   GuardFlags.BufferBusy = 0;
+}
+
+namespace {
+
+void FlushIfPending() {
+  if (LogBuffer.NextFree > 1) FlushLogBuffer(0);
+}
+
+}  // namespace
+
+// The first flush makes room for the notices, the second writes them.
+uint32_t FlushBeforeLeaving() {
+  FlushIfPending();
+  StoreUntoldNotices();
+  FlushIfPending();
+  return FoldState.FlushMissedCount;
 }
 
 void BorderLine(const CountedText& text, char left, char right, char junction) {

@@ -28,6 +28,10 @@ extern char FlushStack[FlushStackSize];
 void FlushLogBuffer(uint32_t savedRegisters);
 void ClearLogFile(uint32_t savedRegisters);
 
+// Writes the pending lines, then the notices of what is still untold, as the
+// copy leaves memory; gives the lines that did not reach the file.
+uint32_t FlushBeforeLeaving();
+
 // Puts the heading into the buffer: the session box when appending, then
 // the box with the column titles; never with number or time columns.
 void WriteSessionHeader();

@@ -49,10 +49,6 @@ void AddClockColumns(CountedText& line) {
 
 bool HasRoom() { return LogBuffer.NextFree + LineReserve <= LogBufferSize; }
 
-void CountUp(uint16_t& count, uint16_t by = 1) {
-  count = static_cast<uint16_t>(count > 0xFFFF - by ? 0xFFFF : count + by);
-}
-
 void SetPreviousLine(const char* chars, uint8_t count) {
   ClearText(FoldState.PreviousLine);
   AppendChars(FoldState.PreviousLine, chars, count);
@@ -66,7 +62,7 @@ bool AlikePreviousLine(const CountedText& line) {
 
 // A lost line ends any run: the next line is never alike the sentinel.
 void LoseLine() {
-  CountUp(FoldState.MissedCount);
+  ++FoldState.MissedCount;
   SetPreviousLine(FoldSentinel, sizeof FoldSentinel - 1);
 }
 
@@ -76,22 +72,42 @@ void StoreOrLose(const CountedText& line) {
 
 // An empty line, FoldWidth blanks, "< " lead count noun ["s"] " >", an empty
 // line. Stored only where a line would fit, so it always fits.
-void StoreNotice(const char* lead, uint16_t count, const char* noun) {
-  FixedText<72> notice;
+void StoreNotice(const char* lead, uint32_t count, const char* noun) {
+  FixedText<75> notice;
   AppendText(notice, "\r\n");
   AppendRepeated(notice, ' ', FoldWidth);
   AppendText(notice, lead);
-  FormatDecimal(notice, count);
+  FormatUnsigned(notice, count);
   AppendText(notice, noun);
   if (count > 1) AppendChar(notice, 's');
   AppendText(notice, " >\r\n");
   StoreLine(notice);
 }
 
+// The lines of a folded run beyond the limit, or 0.
+uint32_t FoldedLines() {
+  const uint16_t limit = ResidentSettings.RepeatLimit;
+  return limit != 0 && FoldState.RepeatCount > limit ? FoldState.RepeatCount - limit : 0;
+}
+
+void TellFoldedLines() {
+  if (const uint32_t folded = FoldedLines()) StoreNotice("< call repeated ", folded, " more time");
+}
+
+void TellFlushMissed() {
+  StoreNotice("< log file write failed - missed ", FoldState.FlushMissedCount, " line");
+  FoldState.FlushMissedCount = 0;
+}
+
+void TellMissed() {
+  StoreNotice("< buffer was full - missed ", FoldState.MissedCount, " line");
+  FoldState.MissedCount = 0;
+}
+
 }  // namespace
 
 // The notice and a line after it must both find room.
-constexpr uint8_t FlushNoticeRoom = 74;  // the longest notice and its CR LF
+constexpr uint8_t FlushNoticeRoom = 77;  // the longest notice and its CR LF
 
 void AppendLogLine() {
   CountedText& line = LogLine.Text;
@@ -101,28 +117,31 @@ void AppendLogLine() {
     LoseLine();
     return;
   }
-  if (FoldState.FlushMissedCount != 0 && LogBuffer.NextFree + FlushNoticeRoom + LineReserve <= LogBufferSize) {
-    StoreNotice("< log file write failed - missed ", FoldState.FlushMissedCount, " line");
-    FoldState.FlushMissedCount = 0;
-  }
+  if (FoldState.FlushMissedCount != 0 && LogBuffer.NextFree + FlushNoticeRoom + LineReserve <= LogBufferSize)
+    TellFlushMissed();
   if (FoldState.MissedCount != 0) {
     SetPreviousLine(line.Chars(), line.Length);
-    StoreNotice("< buffer was full - missed ", FoldState.MissedCount, " line");
-    FoldState.MissedCount = 0;
+    TellMissed();
     StoreOrLose(line);
     return;
   }
-  const uint16_t limit = ResidentSettings.RepeatLimit;
+  // A run of one line folds nothing: the common case asks no further.
   if (AlikePreviousLine(line)) {
-    CountUp(FoldState.RepeatCount);
+    ++FoldState.RepeatCount;
   } else {
     SetPreviousLine(line.Chars(), line.Length);
-    if (limit != 0 && FoldState.RepeatCount > limit)
-      StoreNotice("< call repeated ", static_cast<uint16_t>(FoldState.RepeatCount - limit), " more time");
+    if (FoldState.RepeatCount > 1) TellFoldedLines();
     FoldState.RepeatCount = 1;
   }
-  if (limit != 0 && FoldState.RepeatCount > limit) return;  // counted in the run
+  if (FoldState.RepeatCount > 1 && FoldedLines() != 0) return;  // counted in the run
   StoreOrLose(line);
+}
+
+void StoreUntoldNotices() {
+  if (FoldState.FlushMissedCount != 0) TellFlushMissed();
+  if (FoldState.MissedCount != 0) TellMissed();
+  TellFoldedLines();
+  FoldState.RepeatCount = 0;
 }
 
 namespace {
@@ -137,33 +156,46 @@ bool IsNotice(const char* line, uint16_t length) {
 
 // What a line that did not reach the file stood for: a log line one, a
 // notice the number of lines it tells of.
-uint16_t LinesToldBy(const char* line, uint16_t length) {
+uint32_t LinesToldBy(const char* line, uint16_t length) {
   if (!IsNotice(line, length)) return 1;
-  uint16_t told = 0;
+  uint32_t told = 0;
   for (uint16_t i = FoldWidth; i != length; ++i)
-    if (line[i] >= '0' && line[i] <= '9') told = static_cast<uint16_t>(told * 10 + (line[i] - '0'));
+    if (line[i] >= '0' && line[i] <= '9') told = told * 10 + static_cast<uint32_t>(line[i] - '0');
   return told;
 }
 
-// The lines told by the buffer from the line that byte `from` falls in up to
-// byte `end`; empty lines tell nothing.
-uint16_t LinesToldFrom(uint16_t from, uint16_t end) {
-  uint16_t told = 0;
-  uint16_t start = from;
-  while (start != 0 && LogBuffer.Text[start - 1] != '\n') --start;
-  for (uint16_t i = start; i != end; ++i) {
+// The lines told by the first `end` bytes of the buffer whose text is not
+// within its first `written` bytes; empty lines tell nothing.
+uint32_t LinesToldAfter(uint16_t written, uint16_t end) {
+  uint32_t told = 0;
+  uint16_t start = 0;
+  for (uint16_t i = 0; i != end; ++i) {
     if (LogBuffer.Text[i] != '\n') continue;
     const uint16_t length = static_cast<uint16_t>(i - start - (i > start ? 1 : 0));  // without CR
-    if (length != 0) CountUp(told, LinesToldBy(LogBuffer.Text + start, length));
+    if (length != 0 && start + length > written) told += LinesToldBy(LogBuffer.Text + start, length);
     start = static_cast<uint16_t>(i + 1);
   }
   return told;
 }
 
+// The bytes that end the line a write stopping before byte `at` cut: 1 (its
+// LF) after its CR, none at a line's start, else 2 (CR LF).
+uint8_t BytesEndingCutLine(uint16_t at) {
+  if (LogBuffer.Text[at] == '\n') return 1;
+  return (at == 0 ? FoldState.CutLineEnd == 0 : LogBuffer.Text[at - 1] == '\n') ? 0 : 2;
+}
+
 }  // namespace
 
 void AccountFlush(uint16_t written, uint16_t count) {
-  if (written < count) CountUp(FoldState.FlushMissedCount, LinesToldFrom(written, count));
+  uint8_t end = 0;
+  if (written < count) {
+    end = BytesEndingCutLine(written);
+    FoldState.FlushMissedCount += LinesToldAfter(written, count);
+  }
+  __builtin_memcpy(LogBuffer.Text, end == 1 ? "\n" : "\r\n", 2);  // in one move: what lies beyond NextFree is free
+  LogBuffer.NextFree = static_cast<uint16_t>(1 + end);
+  FoldState.CutLineEnd = end;
 }
 
 void ResetFoldState() {
@@ -171,6 +203,7 @@ void ResetFoldState() {
   FoldState.RepeatCount = 0;
   FoldState.MissedCount = 0;
   FoldState.FlushMissedCount = 0;
+  FoldState.CutLineEnd = 0;
 }
 
 bool StoreLine(const CountedText& text) {

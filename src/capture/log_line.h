@@ -28,9 +28,10 @@ static_assert(__builtin_offsetof(LogBufferRecord, NextFree) == BUFFER_NEXT_FREE)
 // FoldWidth characters are equal, so only those are kept of the last line.
 struct FoldStateRecord {
   FixedText<FoldWidth> PreviousLine;  // or FoldSentinel after a lost line
-  uint16_t RepeatCount = 0;           // length of the current run of alike lines
-  uint16_t MissedCount = 0;           // lines lost since the buffer became full
-  uint16_t FlushMissedCount = 0;      // lines a flush could not write to the file, not yet told
+  uint32_t RepeatCount = 0;           // length of the current run of alike lines
+  uint32_t MissedCount = 0;           // lines lost since the buffer became full
+  uint32_t FlushMissedCount = 0;      // lines a flush could not write to the file, not yet told
+  uint8_t CutLineEnd = 0;             // the buffer's first bytes end a line a failed write cut
 };
 
 // No line that AppendLogLine builds begins with it.
@@ -47,12 +48,19 @@ void AppendLogLine();
 // Copies the text and CR LF into LogBuffer if they fit; false if not.
 bool StoreLine(const CountedText& text);
 
-// After a flush that wrote `written` of the `count` bytes of the buffer: the
-// lines that did not reach the file are told by a notice before the next line
-// stored. A line cut by the failed write counts whole; a lost notice counts
-// the lines it told of, so a folded run, a full buffer or an earlier failed
-// flush is never lost without a trace.
+// Empties the buffer after a flush that wrote `written` of its `count`
+// bytes. The lines that did not reach the file are told by a notice before
+// the next line stored: a line counts as written once its text is in the
+// file, and a lost notice counts the lines it told of, so a folded run, a
+// full buffer or an earlier failed flush is never lost without a trace. A
+// line the write cut is ended (CR LF, or its LF) at the start of the next
+// write, so that every line of the file ends in CR LF.
 void AccountFlush(uint16_t written, uint16_t count);
+
+// Stores the notices of what is still untold (lines a flush missed, lines
+// lost to a full buffer, a folded run), as far as they fit: before the copy
+// leaves, when no later line would bring them.
+void StoreUntoldNotices();
 
 // Folding and counting start afresh, as at start-up: a cleared log tells
 // nothing of the old one's runs and lost lines.

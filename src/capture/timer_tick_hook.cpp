@@ -1,5 +1,6 @@
 // The flush request of the INT 1Ch hook (timer_tick_hook.S).
 #include "capture/log_file.h"
+#include "capture/log_line.h"
 #include "platform/interrupt_entry.h"
 #include "platform/sections.h"
 #include "resident/popups.h"
@@ -9,8 +10,10 @@ namespace {
 ResidentStack char RequestStack[128];
 constinit uint8_t RequestBusy = 0;
 
+// The end of a line a full disk cut, alone in the buffer, waits for the
+// next lines: no flush tries the disk at every tick meanwhile.
 InterruptResult RequestFlush(RegisterFrame&) {
-  RequestPopup(FlushPopupNo, FlushRequestTicks);
+  if (LogBuffer.NextFree - 1 != FoldState.CutLineEnd) RequestPopup(FlushPopupNo, FlushRequestTicks);
   return InterruptResult::Return;
 }
 

@@ -21,10 +21,11 @@ static uint32_t AppendSign(CountedText& out, int32_t value) {
   return 0u - static_cast<uint32_t>(value);
 }
 
-void FormatDecimal(CountedText& out, int32_t value) {
+void FormatDecimal(CountedText& out, int32_t value) { FormatUnsigned(out, AppendSign(out, value)); }
+
+void FormatUnsigned(CountedText& out, uint32_t value) {
   char digits[10] = {};
-  uint32_t magnitude = AppendSign(out, value);
-  char* first = DecimalDigits(digits + sizeof digits, magnitude);
+  char* first = DecimalDigits(digits + sizeof digits, value);
   AppendChars(out, first, static_cast<uint8_t>(digits + sizeof digits - first));
 }
 

@@ -8,6 +8,9 @@
 // Decimal digits, "-" in front of a negative value.
 void FormatDecimal(CountedText& out, int32_t value);
 
+// The decimal digits of a value taken as unsigned (0 to 4294967295).
+void FormatUnsigned(CountedText& out, uint32_t value);
+
 // Decimal digits in groups of three separated by commas; a negative value
 // gets "-" in front of its grouped magnitude.
 void FormatThousands(CountedText& out, int32_t value);

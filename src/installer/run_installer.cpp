@@ -13,6 +13,7 @@
 #include "installer/console.h"
 #include "installer/log_file_preparation.h"
 #include "installer/parameters.h"
+#include "installer/unload_report.h"
 #include "monitors/monitors.h"
 #include "platform/exit_chain.h"
 #include "resident/guard_flags.h"
@@ -55,7 +56,11 @@ constexpr HotkeyDefinition LoggerHotkeys[] = {
   RestoreAllVectors();
   RegisterFrame regs = ServiceFrame(static_cast<uint16_t>(Command::Unload << 8));
   EmulateInterrupt(regs, ModuleEntry(record));
-  WriteLine(regs.AL != 0 ? "VUZ unloaded" : "Unable to unload VUZ");
+  if (regs.AL == 0) {
+    WriteLine("Unable to unload VUZ");
+  } else {
+    ReportUnloaded(Command::UnwrittenLines(regs));
+  }
   Halt(0);
 }
 

@@ -51,6 +51,11 @@ bool CanUnload() {
 
 bool Unload() {
   if (!CanUnload()) return false;
+  LeaveMemory();
+  return true;
+}
+
+void LeaveMemory() {
   DisablePopups();
   ManagerInstalled = 0;
   RestoreAllVectors();
@@ -58,7 +63,6 @@ bool Unload() {
   for (uint8_t handle = 0; handle != HandlesClosed; ++handle) DosCloseFile(handle);
   DosFreeMemory(PeekWord(MakeFarPtr(ProgramPsp, PspEnvironment)));
   DosFreeMemory(ProgramPsp);
-  return true;
 }
 
 namespace {

@@ -11,10 +11,13 @@ uint16_t MaxResidentParagraphs();
 void StayResident(uint16_t paragraphs, uint8_t exitCode);
 // Every hooked vector still leads to us (INT 05h excepted).
 bool CanUnload();
-// Puts every vector back, leaves the module chain, closes handles 0 to 19
-// of the current PSP and frees our memory; false, with nothing changed,
-// when CanUnload says no. The caller makes our PSP the current one.
+// LeaveMemory once CanUnload says yes; false, with nothing changed, when
+// it says no.
 bool Unload();
+// Puts every vector back, leaves the module chain, closes handles 0 to 19
+// of the current PSP and frees our memory. The caller makes our PSP the
+// current one.
+void LeaveMemory();
 // At the head of the exit chain from start-up on.
 void ManagerExitProc();
 // Puts ManagerExitProc at the head of the exit chain.

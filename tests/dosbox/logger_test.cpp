@@ -156,4 +156,36 @@ TEST(LoggerInDosBox, HotkeysSwitchLoggingClearTheLogAndUnloadIt) {
   EXPECT_EQ(result.Commands[16].ExitCode, 0);
 }
 
+// Lines logged with IRQ 0 masked, so that no tick can flush them, then an
+// unload by each of the three ways: every line reaches the log file.
+TEST(LoggerInDosBox, EachWayOfUnloadingWritesThePendingLinesFirst) {
+  dosbox::RunRequest request = dosbox::WithHostFiles({VUZ_TSR_COM, VUZ_COM, KEYCODE_COM, NOTICK_COM});
+  request.Commands = {
+      {.Line = "VUZ-TSR.COM ONE.LOG"},   {.Line = "NOTICK.COM 40"}, {.Line = "VUZ-TSR.COM /U"},
+      {.Line = "NOTICK.COM"},            // 3
+      {.Line = "VUZ-TSR.COM TWO.LOG"},   {.Line = "NOTICK.COM 40"}, {.Line = "VUZ.COM UNLOAD"},
+      {.Line = "NOTICK.COM"},            // 7
+      {.Line = "VUZ-TSR.COM THREE.LOG"}, {.Line = "NOTICK.COM 40"},
+      {.Line = "KEYCODE.COM"},           // 10: U, then k
+      {.Line = "NOTICK.COM"},
+  };
+  request.TimeLimit = 60s;
+  const std::vector<dosbox::InputStep> steps = {dosbox::PressKeys("Shift_L+Shift_R+u", 10, 500ms),
+                                                dosbox::TypeText("k", 10, 3500ms)};
+
+  const dosbox::RunResult result = dosbox::RunWithWindow(request, steps);
+
+  ASSERT_FALSE(result.TimedOut) << result.Log;
+  ASSERT_EQ(result.StepsDone, steps.size());
+  std::string lines;
+  for (int i = 0; i != 20; ++i)
+    lines += " $21 $30 Get DOS Version     -> 5.0 (OEM #255)\r\n $21 $19 Get Current Disk    -> Physical drive C:\r\n";
+  EXPECT_EQ(result.Commands[2].Output, expected::Banner + expected::Unloaded);
+  EXPECT_EQ(result.Commands[6].Output, expected::Unloaded);
+  EXPECT_EQ(result.Commands[10].ExitCode, 'k');
+  EXPECT_EQ(result.Files.at("ONE.LOG"), Heading() + lines);
+  EXPECT_EQ(result.Files.at("TWO.LOG"), Heading() + lines);
+  EXPECT_EQ(result.Files.at("THREE.LOG"), Heading() + lines);
+}
+
 }  // namespace

@@ -379,16 +379,18 @@ TEST_F(CommandEntryUnderAbort, ACriticalErrorInCommand11FailsTheClearAndEndsNoth
 TEST_F(CommandEntry, Command12RemovesTheCopyAndGivesEveryVectorAndTheMemoryBack) {
   Install();
   const std::string log = Log();
-  LoggedCall();  // pending: discarded
+  LoggedCall();  // pending: written before the copy leaves
   const RegisterFrame got = Command(12, 0x00);
   EXPECT_EQ(got.AL, 1);
-  ExpectAsSent(Sent(12, 0x00), got, true);
+  RegisterFrame unwritten = Sent(12, 0x00);
+  unwritten.BX = unwritten.DX = 0;  // DX:BX: no line the log file missed
+  ExpectAsSent(unwritten, got, true);
   ExpectRemoved();
   EXPECT_EQ(machine.CurrentPsp(), machine.ForegroundPsp());
   EXPECT_EQ(NextFree(), 1);
   EXPECT_EQ(Setting(VUZ_SETTING(LoggingOn)), 0);
   LoggedCall();
-  EXPECT_EQ(Log(10), log);
+  EXPECT_EQ(Log(10), log + VersionLine + "\r\n");
   ExpectNoViolations();
 }
 

@@ -306,9 +306,14 @@ TEST_F(HotkeyActions, HotkeyStackHoldsEveryHotkeyAndCommand) {
   Command(11);
   TextCommand(19, "", 0x3D);
   TextCommand(8, "C:\\LOG.TXT");
-  Log();
-  Hotkey(ScanU);
+  const size_t flushed = Log().size();
+  machine.SetTimerPeriod(0);  // no tick flushes the line: the unload writes it
+  LoggedCall();
+  TypeWithBothShifts(machine, ScanU);
+  RegisterFrame wait{};  // a program waiting for a key: the popup runs from there
+  EXPECT_EQ(machine.Interrupt(0x16, wait, 3000000).End, Ending::LimitReached);
   ExpectRemoved();
+  EXPECT_NE(machine.ReadFile(LogName)->find("Get DOS Version", flushed), std::string::npos);
   const uint16_t used = machine.StackHighWater(*stack);
   std::printf("HotkeyStack high-water mark: %u of %u bytes\n", used, stack->Size);
   RecordProperty("HotkeyStackHighWater", used);

@@ -232,8 +232,8 @@ void PutText(const char* text) {
 }
 
 void PutNumber(uint32_t value) {
-  FixedText<11> number;
-  FormatDecimal(number, static_cast<int32_t>(value));
+  FixedText<10> number;
+  FormatUnsigned(number, value);
   for (uint8_t i = 0; i != number.Length; ++i) Put(number.Chars()[i]);
 }
 

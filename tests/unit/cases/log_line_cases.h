@@ -40,8 +40,8 @@ struct LogScenario {
   LineStep Steps[MaxSteps];  // up to the first without a body
   const char* Expected;      // the buffer from the last NextFree set on
   uint16_t NextFree;
-  uint16_t MissedCount;
-  uint16_t RepeatCount;
+  uint32_t MissedCount;
+  uint32_t RepeatCount;
 };
 
 inline constexpr char OpenLine[] = "Open File           C:\\X.TXT -> Handle 5";
@@ -161,9 +161,9 @@ inline constexpr LogScenario LogScenarios[] = {
     {0, 3, {{VersionLine, 300, 0}, {CloseLine, 1, 0}},
      " Get DOS Version     -> 5.00\r\n Get DOS Version     -> 5.00\r\n Get DOS Version     -> 5.00\r\n\r\n                    < call repeated 297 more times >\r\n\r\n Close File          Handle 5\r\n",
      180, 0, 1},
-    // run longer than the counter
+    // run longer than 16 bits count
     {0, 3, {{VersionLine, 65600, 0}, {CloseLine, 1, 0}},
-     " Get DOS Version     -> 5.00\r\n Get DOS Version     -> 5.00\r\n Get DOS Version     -> 5.00\r\n\r\n                    < call repeated 65532 more times >\r\n\r\n Close File          Handle 5\r\n",
+     " Get DOS Version     -> 5.00\r\n Get DOS Version     -> 5.00\r\n Get DOS Version     -> 5.00\r\n\r\n                    < call repeated 65597 more times >\r\n\r\n Close File          Handle 5\r\n",
      182, 0, 1},
     // lost line then flush
     {0, 3, {{Line78, 1, 4015}, {CloseLine, 1, 1}},
@@ -177,10 +177,10 @@ inline constexpr LogScenario LogScenarios[] = {
     {0, 3, {{CloseLine, 300, 4015}, {VersionLine, 1, 1}},
      "\r\n                    < buffer was full - missed 300 lines >\r\n\r\n Get DOS Version     -> 5.00\r\n",
      95, 0, 0},
-    // more lost lines than the counter
-    {0, 3, {{CloseLine, 65600, 4015}, {VersionLine, 1, 1}},
-     "\r\n                    < buffer was full - missed 65535 lines >\r\n\r\n Get DOS Version     -> 5.00\r\n",
-     97, 0, 0},
+    // more lost lines than 16 bits count
+    {0, 3, {{CloseLine, 100000, 4015}, {VersionLine, 1, 1}},
+     "\r\n                    < buffer was full - missed 100000 lines >\r\n\r\n Get DOS Version     -> 5.00\r\n",
+     98, 0, 0},
     // line too long for the buffer
     {ShowIn | ShowFn, 3, {{Line99, 1, 4000}, {CloseLine, 1, 1}},
      "\r\n                    < buffer was full - missed 1 line >\r\n\r\n $21 $3D Close File          Handle 5\r\n",
