@@ -71,8 +71,8 @@ CallLine ReadCall(const LogRecord& record) {
   call.Information = body.size() > OperationWidth ? std::string(body.substr(OperationWidth)) : "";
   call.Failed = body.size() > FailureMarkColumn && body[FailureMarkColumn] == '*';
   const Columns& c = record.Layout;
-  call.Interrupt = c.Interrupt ? record.Numbers[0] : InterruptByOperation(call.Operation);
-  if (c.Function) call.Function = record.Numbers.back();
+  call.Interrupt = c.Interrupt ? record.InterruptColumn : InterruptByOperation(call.Operation);
+  if (c.Function) call.Function = record.FunctionColumn;
   if (const auto generic = ReadGenericOperation(call.Operation)) {
     if (!call.Function) call.Function = static_cast<uint8_t>(generic->Ax >> 8);
     if (call.Failed) call.Operation[FailureMarkColumn] = 'A';

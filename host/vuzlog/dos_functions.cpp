@@ -20,15 +20,22 @@ std::string WithMark(std::string name) {
   return Trimmed(name);
 }
 
+std::string Name(int function, int subfunction) {
+  FixedText<MaxFunctionNameLength> name;
+  FunctionName(name, static_cast<uint8_t>(function), static_cast<int16_t>(subfunction));
+  return Trimmed(std::string(name.Chars(), name.Length));
+}
+
 // Every name of every function and subfunction, by its text with the mark.
 const std::unordered_map<std::string, DosFunction>& NamesByMarkedText() {
   static const auto names = [] {
     std::unordered_map<std::string, DosFunction> map;
     for (int function = 0; function != 256; ++function) {
-      for (int sub = NoSubfunction; sub != 256; ++sub) {
-        FixedText<MaxFunctionNameLength> name;
-        FunctionName(name, static_cast<uint8_t>(function), static_cast<int16_t>(sub));
-        std::string text = Trimmed(std::string(name.Chars(), name.Length));
+      // A function whose names depend on the subfunction has a general name
+      // of its own; any other gives one name for all.
+      const bool bySubfunction = Name(function, NoSubfunction) != Name(function, 0);
+      for (int sub = NoSubfunction; sub != (bySubfunction ? 256 : 0); ++sub) {
+        std::string text = Name(function, sub);
         map.try_emplace(WithMark(text), DosFunction{static_cast<uint8_t>(function), text});
       }
     }

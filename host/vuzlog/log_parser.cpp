@@ -179,6 +179,7 @@ LogRecord LogParser::ParseBoxText(std::string_view line) {
     const auto title = std::find_if(layouts.begin(), layouts.end(), [&](const Columns& c) { return TitleLine(c) == line; });
     if (title == layouts.end()) Fail("not a heading of a VUZ-TSR log");
     heading_ = *title;
+    layouts_ = LayoutsToTry(heading_);
   }
   if (pendingTop_ != Border(line, '\xDA', '\xBF', '\xC2')) throw ParseError(lineNumber_ - 1, "the box border does not fit its line");
   boxText_ = std::string(line);
@@ -187,7 +188,7 @@ LogRecord LogParser::ParseBoxText(std::string_view line) {
 
 LogRecord LogParser::ParseCall(std::string_view line) {
   if (!heading_) Fail("not a VUZ-TSR log: a line before the first heading");
-  for (const Columns& layout : LayoutsToTry(heading_)) {
+  for (const Columns& layout : layouts_) {
     if (!HasClock(line, layout.Time, layout.Date)) continue;
     const std::size_t numbers = NumberCount(layout);
     if (numbers != 0 ? !HasNumberPrefix(line, numbers) : line[0] != ' ') continue;
@@ -202,7 +203,8 @@ LogRecord LogParser::ParseCall(std::string_view line) {
     }
     LogRecord record = Record(LineKind::Call, body);
     record.Layout = layout;
-    for (std::size_t i = 0; i != numbers; ++i) record.Numbers.push_back(HexByte(line.substr(i * 4 + 2, 2)));
+    if (layout.Interrupt) record.InterruptColumn = HexByte(line.substr(2, 2));
+    if (layout.Function) record.FunctionColumn = HexByte(line.substr(numbers * 4 - 2, 2));
     if (layout.Time) record.Time = line.substr(FittedWidth(layout) + 1, 11);
     if (layout.Date) record.Date = line.substr(71, 8);
     return record;
@@ -211,7 +213,10 @@ LogRecord LogParser::ParseCall(std::string_view line) {
   return {};
 }
 
-std::size_t BodyColumn(const LogRecord& record) { return record.Numbers.empty() ? 1 : record.Numbers.size() * 4 + 1; }
+std::size_t BodyColumn(const LogRecord& record) {
+  const std::size_t numbers = NumberCount(record.Layout);
+  return numbers == 0 ? 1 : numbers * 4 + 1;
+}
 
 std::string FormatRecord(const LogRecord& record) {
   switch (record.Kind) {
@@ -229,11 +234,13 @@ std::string FormatRecord(const LogRecord& record) {
     case LineKind::Call:
       break;
   }
-  std::string line = record.Numbers.empty() ? " " : "";
-  for (const uint8_t n : record.Numbers) line += " $" + Hex2(n);
-  if (!record.Numbers.empty()) line += ' ';
-  line += record.Text;
   const Columns& c = record.Layout;
+  std::string line;
+  line.reserve(ClockLineLength);
+  if (c.Interrupt) line += " $" + Hex2(record.InterruptColumn);
+  if (c.Function) line += " $" + Hex2(record.FunctionColumn);
+  line += ' ';
+  line += record.Text;
   if (!c.Time && !c.Date) return line;
   line.resize(FittedWidth(c), ' ');
   if (c.Time) line += " " + record.Time;
@@ -258,6 +265,7 @@ std::vector<LogRecord> ParseLog(std::string_view bytes) {
   if (bytes.empty()) throw ParseError(0, "empty file: not a VUZ-TSR log");
   LogParser parser;
   std::vector<LogRecord> records;
+  records.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
   const std::size_t complete =
       ParseCompleteLines(parser, bytes, [&](LogRecord&& record) { records.push_back(std::move(record)); });
   if (complete != bytes.size()) throw ParseError(parser.LinesRead() + 1, "the file ends in the middle of this line");

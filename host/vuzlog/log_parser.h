@@ -31,9 +31,10 @@ struct LogRecord {
   // Operation column and the Information column; with a time or date column
   // without the blanks that pad it.
   std::string Text;
-  // Call: the layout of this line, and the numbers of its number columns.
+  // Call: the layout of this line, and what its number columns show.
   Columns Layout;
-  std::vector<uint8_t> Numbers;  // as many as number columns, In# first
+  uint8_t InterruptColumn = 0;
+  uint8_t FunctionColumn = 0;
   std::string Time, Date;        // as shown, when their column is
   // Notice.
   NoticeKind Notice = NoticeKind::Repeated;
@@ -62,6 +63,7 @@ class LogParser {
 
   std::size_t lineNumber_ = 0;
   std::optional<Columns> heading_;
+  std::vector<Columns> layouts_;           // the order to try them in, after this heading
   std::string boxText_;                    // the boxed line of the box being read
   LineKind previous_ = LineKind::Empty;
   std::string pendingTop_;                 // a top border waiting for its line

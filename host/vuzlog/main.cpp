@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 
 #include "cp437.h"
@@ -21,10 +20,15 @@ constexpr int NoMatch = 1;
 constexpr int NotALog = 2;
 
 std::string ReadInput(const std::string& path) {
-  if (path == "-") return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw ParseError(0, "cannot open the file");
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::ostringstream bytes;
+  if (path == "-") {
+    bytes << std::cin.rdbuf();
+  } else {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw ParseError(0, "cannot open the file");
+    bytes << file.rdbuf();
+  }
+  return std::move(bytes).str();
 }
 
 // "3D,3E" and the like: hexadecimal bytes.
