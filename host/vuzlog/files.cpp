@@ -90,73 +90,27 @@ class FileList {
     switch (KindOf(*call.Function)) {
       case Kind::None:
         return;
-      case Kind::Path: {
-        auto [path, result] = PathAndResult(WithoutAttributes(info));
-        if (*call.Function == 0x4E) lastPattern_ = path;
-        Record(path, call, result);
-        return;
-      }
-      case Kind::NewHandle: {
-        auto [path, result] = PathAndResult(WithoutAttributes(info));
-        const auto handle = call.Failed ? std::nullopt : NumberAfter(result, "Handle ");
-        const std::size_t full = result.find(", ");  // 5Ah: the name DOS made
-        if (handle && full != std::string::npos) path = result.substr(full + 2);
-        if (handle) handles_[*handle] = path;
-        Record(path, call, result, handle);
-        return;
-      }
+      case Kind::Path:
+        return AddPath(call, PathAndResult(WithoutAttributes(info)));
+      case Kind::NewHandle:
+        return AddNewHandle(call, PathAndResult(WithoutAttributes(info)));
       case Kind::HandleUse:
       case Kind::Close:
-      case Kind::Duplicate: {
-        const auto handle = NumberAfter(info, "Handle ");
-        if (!handle) return;
-        const std::string path = PathOf(*handle);
-        const auto arrow = info.find(Arrow);
-        std::string result = call.Failed && arrow != std::string_view::npos ? Trimmed(info.substr(arrow + 4)) : "";
-        const auto dup = NumberAfter(info, "new handle ");
-        if (dup) {
-          handles_[*dup] = path;
-          result = "new handle " + std::to_string(*dup);
-        }
-        Record(path, call, result, dup);
-        if (KindOf(*call.Function) == Kind::Close && !call.Failed) handles_.erase(*handle);
-        return;
-      }
-      case Kind::Redirect: {
-        const auto second = NumberAfter(info, "Redirect handle ");
-        const auto first = NumberAfter(info, " to handle ");
-        if (!second || !first) return;
-        const std::string path = PathOf(*first);
-        if (!call.Failed) handles_[*second] = path;
-        Record(path, call, PathAndResult(info).second);
-        return;
-      }
-      case Kind::Rename: {
-        const std::size_t as = info.find(" as ");
-        if (as == std::string_view::npos) return;
-        auto [to, result] = PathAndResult(info.substr(as + 4));
-        const std::string from = Trimmed(info.substr(0, as));
-        Record(from, call, "as " + to + ": " + result);
-        Record(to, call, "from " + from + ": " + result);
-        return;
-      }
+      case Kind::Duplicate:
+        return AddHandleUse(call);
+      case Kind::Redirect:
+        return AddRedirect(call);
+      case Kind::Rename:
+        return AddRename(call, PathAndResult);
       case Kind::FindNext:
         if (lastPattern_) Record(*lastPattern_, call, PathAndResult(info).second);
         return;
       case Kind::Fcb: {
-        auto [name, result] = FcbNameAndResult(info);
-        Record(name, call, result);
-        return;
+        const auto [name, result] = FcbNameAndResult(info);
+        return Record(name, call, result);
       }
-      case Kind::FcbRename: {
-        const std::size_t as = info.find(" as ");
-        if (as == std::string_view::npos) return;
-        auto [to, result] = FcbNameAndResult(info.substr(as + 4));
-        const std::string from = Trimmed(info.substr(0, as));
-        Record(from, call, "as " + to + (result.empty() ? "" : ": " + result));
-        Record(to, call, "from " + from + (result.empty() ? "" : ": " + result));
-        return;
-      }
+      case Kind::FcbRename:
+        return AddRename(call, FcbNameAndResult);
     }
   }
 
@@ -170,6 +124,64 @@ class FileList {
   void EndLine() { lastActions_.clear(); }
 
  private:
+  using Splitter = std::pair<std::string, std::string> (*)(std::string_view);
+
+  void AddPath(const CallLine& call, const std::pair<std::string, std::string>& pathAndResult) {
+    if (*call.Function == 0x4E) lastPattern_ = pathAndResult.first;
+    Record(pathAndResult.first, call, pathAndResult.second);
+  }
+
+  // An open or create: the handle stands for the path (for 5Ah the name DOS
+  // made) until it is closed.
+  void AddNewHandle(const CallLine& call, std::pair<std::string, std::string> pathAndResult) {
+    auto& [path, result] = pathAndResult;
+    const auto handle = call.Failed ? std::nullopt : NumberAfter(result, "Handle ");
+    const std::size_t made = result.find(", ");
+    if (handle && made != std::string::npos) path = result.substr(made + 2);
+    if (handle) handles_[*handle] = path;
+    Record(path, call, result, handle);
+  }
+
+  // "Handle N, ...": a read, write, seek, close or duplicate of a handle.
+  void AddHandleUse(const CallLine& call) {
+    const std::string_view info = call.Information;
+    const auto handle = NumberAfter(info, "Handle ");
+    if (!handle) return;
+    const std::string path = PathOf(*handle);
+    const std::size_t arrow = info.find(Arrow);
+    std::string result = call.Failed && arrow != std::string_view::npos ? Trimmed(info.substr(arrow + Arrow.size())) : "";
+    const auto copy = NumberAfter(info, "new handle ");
+    if (copy) {
+      handles_[*copy] = path;
+      result = "new handle " + std::to_string(*copy);
+    }
+    Record(path, call, result, copy);
+    if (KindOf(*call.Function) == Kind::Close && !call.Failed) handles_.erase(*handle);
+  }
+
+  // "Redirect handle C to handle B": C stands for B's path from now on.
+  void AddRedirect(const CallLine& call) {
+    const std::string_view info = call.Information;
+    const auto second = NumberAfter(info, "Redirect handle ");
+    const auto first = NumberAfter(info, " to handle ");
+    if (!second || !first) return;
+    const std::string path = PathOf(*first);
+    if (!call.Failed) handles_[*second] = path;
+    Record(path, call, PathAndResult(info).second);
+  }
+
+  // "OLD as NEW[ -> result]": recorded on both names.
+  void AddRename(const CallLine& call, Splitter split) {
+    const std::string_view info = call.Information;
+    const std::size_t as = info.find(" as ");
+    if (as == std::string_view::npos) return;
+    const auto [to, result] = split(info.substr(as + 4));
+    const std::string from = Trimmed(info.substr(0, as));
+    const std::string outcome = result.empty() ? "" : ": " + result;
+    Record(from, call, "as " + to + outcome);
+    Record(to, call, "from " + from + outcome);
+  }
+
   std::string PathOf(unsigned handle) const {
     const auto found = handles_.find(handle);
     return found != handles_.end() ? found->second : "(handle " + std::to_string(handle) + ")";

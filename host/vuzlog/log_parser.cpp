@@ -129,7 +129,7 @@ std::optional<LogRecord> ParseNotice(std::string_view line) {
 }  // namespace
 
 ParseError::ParseError(std::size_t line, const std::string& message)
-    : std::runtime_error(line == 0 ? message : "line " + std::to_string(line) + ": " + message), Line(line) {}
+    : std::runtime_error(line == 0 ? message : "line " + std::to_string(line) + ": " + message) {}
 
 std::string Hex2(unsigned value) {
   constexpr char Digits[] = "0123456789ABCDEF";

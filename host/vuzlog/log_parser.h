@@ -43,8 +43,8 @@ struct LogRecord {
 
 // A file that is not such a log, named by its line.
 struct ParseError : std::runtime_error {
+  // Line 0: the file as a whole.
   ParseError(std::size_t line, const std::string& message);
-  std::size_t Line;  // 0: the file as a whole
 };
 
 // Reads a log line by line, so that a growing file can be read as it grows.
@@ -52,8 +52,6 @@ class LogParser {
  public:
   // One line without its CR LF.
   LogRecord Parse(std::string_view line);
-  // The columns of the last title box; nothing before the first.
-  const std::optional<Columns>& Heading() const { return heading_; }
   std::size_t LinesRead() const { return lineNumber_; }
 
  private:

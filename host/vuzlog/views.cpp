@@ -89,24 +89,39 @@ std::vector<const LogRecord*> Grep(const std::vector<LogRecord>& records, const 
   return kept;
 }
 
+namespace {
+
+constexpr std::size_t KnownTail = 256;  // bytes before the end of what was read, to tell a rewritten file by
+
+std::string ReadRange(std::ifstream& file, std::streamoff from, std::streamoff to) {
+  std::string bytes(static_cast<std::size_t>(to - from), '\0');
+  file.seekg(from);
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+}  // namespace
+
 void FollowLog(const std::string& path, const std::function<void(const LogRecord&)>& show, unsigned pollMilliseconds) {
   LogParser parser;
-  std::string pending;   // the start of a line not yet complete
+  std::string pending;  // the start of a line not yet complete
+  std::string tail;     // the last bytes read
   std::streamoff read = 0;
   for (;;) {
     std::ifstream file(path, std::ios::binary);
     if (file) {
       file.seekg(0, std::ios::end);
       const std::streamoff size = file.tellg();
-      if (size < read) {  // cleared: a new log from its heading on
+      const auto known = static_cast<std::streamoff>(tail.size());
+      // Cleared (and perhaps grown again since): a new log from its heading on.
+      if (size < read || ReadRange(file, read - known, read) != tail) {
         parser = LogParser();
         pending.clear();
         read = 0;
       }
-      file.seekg(read);
-      std::string chunk(static_cast<std::size_t>(size - read), '\0');
-      file.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+      const std::string chunk = ReadRange(file, read, size);
       read = size;
+      tail = (tail + chunk).substr((tail + chunk).size() - std::min<std::size_t>(KnownTail, tail.size() + chunk.size()));
       pending += chunk;
       const std::size_t start = ParseCompleteLines(parser, pending, [&](LogRecord&& record) { show(record); });
       pending.erase(0, start);

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <thread>
 
+#include "cp437.h"
 #include "log_builder.h"
 #include "temp_folder.h"
 
@@ -150,6 +151,12 @@ TEST_F(VuzlogProgram, FollowsAppendsAndAClearedLog) {
   // Cleared by the C hotkey: a shorter file with a new heading.
   std::ofstream(path, std::ios::binary | std::ios::trunc) << heading + " $21 $19 Get Current Disk    -> Physical drive C:\r\n";
   EXPECT_TRUE(WaitFor(out, seen, "Get Current Disk    -> Physical drive C:\r\n")) << seen;
+  // Cleared and grown past what was read, between two looks.
+  std::string longer = heading;
+  for (int i = 0; i != 4; ++i) longer += " $21 $0B Check Kybrd Status  No character in buffer\r\n";
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << longer;
+  EXPECT_TRUE(WaitFor(out, seen, "Check Kybrd Status  No character in buffer\r\n")) << seen;
+  EXPECT_EQ(seen.substr(seen.rfind("\u250C")), Cp437ToUtf8(longer));
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
   close(out);
