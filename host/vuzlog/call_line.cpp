@@ -4,11 +4,11 @@
 #include <charconv>
 #include <string_view>
 
+#include "decode/log_dos_call.h"
 #include "dos_functions.h"
 
 namespace {
 
-constexpr std::size_t OperationWidth = 20;
 
 struct MonitorOperation {
   std::string_view Operation;
@@ -67,8 +67,8 @@ std::optional<unsigned> ErrorCode(const std::string& information) {
 CallLine ReadCall(const LogRecord& record) {
   const std::string_view body = record.Text;
   CallLine call;
-  call.Operation = Trimmed(body.substr(0, OperationWidth));
-  call.Information = body.size() > OperationWidth ? std::string(body.substr(OperationWidth)) : "";
+  call.Operation = Trimmed(body.substr(0, OperationColumnWidth));
+  call.Information = body.size() > OperationColumnWidth ? std::string(body.substr(OperationColumnWidth)) : "";
   call.Failed = body.size() > FailureMarkColumn && body[FailureMarkColumn] == '*';
   const Columns& c = record.Layout;
   call.Interrupt = c.Interrupt ? record.InterruptColumn : InterruptByOperation(call.Operation);

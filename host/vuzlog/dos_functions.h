@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-// The column the resident program marks a failed call in, in the body.
+// The column the resident program marks a failed call in: the ninth
+// character of the body.
 constexpr std::size_t FailureMarkColumn = 8;
 
 struct DosFunction {

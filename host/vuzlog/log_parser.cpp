@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <charconv>
 
+#include "capture/log_line.h"
+#include "decode/log_dos_call.h"
+
 namespace {
 
 constexpr char Bar = '\xB3';
-constexpr std::size_t OperationWidth = 20;
-constexpr std::size_t NoticeIndent = 20;  // blanks in front of a notice
-constexpr std::size_t MaxLineLength = 99;
 constexpr std::size_t ClockLineLength = 79;
 const std::string SessionBox = "\xB3    New log session started    \xB3";
 
@@ -108,8 +108,8 @@ std::vector<Columns> LayoutsToTry(const std::optional<Columns>& heading) {
 std::size_t NumberCount(const Columns& c) { return (c.Interrupt ? 1 : 0) + (c.Function ? 1 : 0); }
 
 std::optional<LogRecord> ParseNotice(std::string_view line) {
-  if (line.size() <= NoticeIndent || line.find_first_not_of(' ') != NoticeIndent) return std::nullopt;
-  const std::string_view text = line.substr(NoticeIndent);
+  if (line.size() <= FoldWidth || line.find_first_not_of(' ') != FoldWidth) return std::nullopt;
+  const std::string_view text = line.substr(FoldWidth);
   for (const NoticeText& n : NoticeTexts) {
     if (!text.starts_with(n.Lead)) continue;
     const std::string_view rest = text.substr(n.Lead.size());
@@ -198,7 +198,7 @@ LogRecord LogParser::ParseCall(std::string_view line) {
     if (body.empty() || body[0] == ' ') continue;
     if (clock) {
       body.remove_suffix(body.size() - (body.find_last_not_of(' ') + 1));
-    } else if (body.size() < OperationWidth || line.size() > MaxLineLength) {
+    } else if (body.size() < OperationColumnWidth || line.size() > MaxLineLength) {
       continue;
     }
     LogRecord record = Record(LineKind::Call, body);
@@ -228,7 +228,7 @@ std::string FormatRecord(const LogRecord& record) {
       return record.Text;
     case LineKind::Notice: {
       const NoticeText& n = NoticeTexts[static_cast<int>(record.Notice)];
-      return std::string(NoticeIndent, ' ') + std::string(n.Lead) + std::to_string(record.Count) + std::string(n.Noun) +
+      return std::string(FoldWidth, ' ') + std::string(n.Lead) + std::to_string(record.Count) + std::string(n.Noun) +
              (record.Count > 1 ? "s" : "") + " >";
     }
     case LineKind::Call:

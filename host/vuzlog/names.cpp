@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "call_line.h"
+#include "decode/log_dos_call.h"
 #include "dos_functions.h"
 
 namespace {
@@ -192,7 +193,6 @@ constexpr InterruptFunction InterruptFunctions[] = {
     {0x67, 0x5A00, ByAh, "EMS Alloc Raw Pages"},
 };
 
-constexpr std::size_t OperationWidth = 20;
 
 bool IsClockLine(const LogRecord& record) { return record.Layout.Time || record.Layout.Date; }
 
@@ -233,15 +233,15 @@ std::string LineWithNames(const LogRecord& record) {
   if (const auto generic = ReadGenericOperation(call.Operation)) {
     if (const auto name = InterruptFunctionName(generic->Interrupt, generic->Ax)) {
       std::string column(*name);
-      column.resize(OperationWidth, ' ');
+      column.resize(OperationColumnWidth, ' ');
       if (call.Failed) column[FailureMarkColumn] = '*';
-      line.replace(bodyStart, OperationWidth, column);
+      line.replace(bodyStart, OperationColumnWidth, column);
     }
   }
   if (const auto code = ErrorCode(call.Information)) {
     if (const auto name = ErrorName(*code)) {
       const std::size_t inInformation = call.Information.find("Error ") + 6 + std::to_string(*code).size();
-      InsertKeepingColumns(line, bodyStart + OperationWidth + inInformation, bodyStart + record.Text.size(),
+      InsertKeepingColumns(line, bodyStart + OperationColumnWidth + inInformation, bodyStart + record.Text.size(),
                            IsClockLine(record), " (" + std::string(*name) + ")");
     }
   }
