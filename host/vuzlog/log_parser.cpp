@@ -107,6 +107,9 @@ std::vector<Columns> LayoutsToTry(const std::optional<Columns>& heading) {
 
 std::size_t NumberCount(const Columns& c) { return (c.Interrupt ? 1 : 0) + (c.Function ? 1 : 0); }
 
+// " $HH" for each number column and a blank, or one blank alone.
+std::size_t PrefixLength(const Columns& c) { return NumberCount(c) * 4 + 1; }
+
 std::optional<LogRecord> ParseNotice(std::string_view line) {
   if (line.size() <= FoldWidth || line.find_first_not_of(' ') != FoldWidth) return std::nullopt;
   const std::string_view text = line.substr(FoldWidth);
@@ -192,7 +195,7 @@ LogRecord LogParser::ParseCall(std::string_view line) {
     if (!HasClock(line, layout.Time, layout.Date)) continue;
     const std::size_t numbers = NumberCount(layout);
     if (numbers != 0 ? !HasNumberPrefix(line, numbers) : line[0] != ' ') continue;
-    const std::size_t prefix = numbers == 0 ? 1 : numbers * 4 + 1;
+    const std::size_t prefix = PrefixLength(layout);
     const bool clock = layout.Time || layout.Date;
     std::string_view body = line.substr(prefix, (clock ? FittedWidth(layout) : line.size()) - prefix);
     if (body.empty() || body[0] == ' ') continue;
@@ -213,10 +216,7 @@ LogRecord LogParser::ParseCall(std::string_view line) {
   return {};
 }
 
-std::size_t BodyColumn(const LogRecord& record) {
-  const std::size_t numbers = NumberCount(record.Layout);
-  return numbers == 0 ? 1 : numbers * 4 + 1;
-}
+std::size_t BodyColumn(const LogRecord& record) { return PrefixLength(record.Layout); }
 
 std::string FormatRecord(const LogRecord& record) {
   switch (record.Kind) {
