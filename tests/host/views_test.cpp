@@ -49,12 +49,14 @@ TEST(Summary, CountsFoldedRunsFailedCallsAndLostLines) {
   EXPECT_FALSE(summary.Span);
 }
 
+// Number columns off, time column on, over midnight.
+const std::string NoNumbersTimed =
+    Log({.Time = true}, {fixture::Timed(" Get DOS Version     -> 5.0 (OEM #255)", "23:59:59.50"),
+                         fixture::Timed(" Close File          Handle 5", "00:00:01.25"),
+                         fixture::Timed(" Close File          Handle 6", "00:00:02.00")});
+
 TEST(Summary, NumberColumnsOffAndTimeColumnOn) {
-  using fixture::Timed;
-  const std::string log = Log({.Time = true}, {Timed(" Get DOS Version     -> 5.0 (OEM #255)", "23:59:59.50"),
-                                               Timed(" Close File          Handle 5", "00:00:01.25"),
-                                               Timed(" Close File          Handle 6", "00:00:02.00")});
-  const Summary summary = Summarize(ParseLog(log), false);
+  const Summary summary = Summarize(ParseLog(NoNumbersTimed), false);
   ASSERT_EQ(summary.Tables.size(), 1u);
   ASSERT_EQ(summary.Tables[0].Functions.size(), 2u);
   EXPECT_EQ(summary.Tables[0].Functions[0].Operation, "Close File");
@@ -116,6 +118,11 @@ TEST(Files, FollowsHandlesRenamesAndFailures) {
   EXPECT_EQ(FileLines(log), expected);
 }
 
+TEST(Files, NumberColumnsOffAndTimeColumnOn) {
+  const std::vector<std::string> expected = {"(handle 5) | Close File |  | 1", "(handle 6) | Close File |  | 1"};
+  EXPECT_EQ(FileLines(NoNumbersTimed), expected);
+}
+
 std::vector<std::size_t> GrepLines(const std::string& log, const GrepFilter& filter, std::size_t& matches) {
   std::vector<std::size_t> lines;
   const std::vector<LogRecord> records = ParseLog(log);
@@ -144,6 +151,9 @@ TEST(Grep, KeepsHeadingsAndTheNoticesOfMatchedLines) {
     EXPECT_EQ(GrepLines(Folded, c.filter, matches), c.lines) << c.name;
     EXPECT_EQ(matches == 0, c.lines.size() == 4) << c.name;
   }
+  std::size_t matches = 0;
+  const std::vector<std::size_t> byName = {1, 2, 3, 4, 6, 7};  // no Fn# column: the function told by its name
+  EXPECT_EQ(GrepLines(NoNumbersTimed, {{0x3E}, {}, false}, matches), byName);
 }
 
 TEST(Names, ErrorNamesAndFunctionsOfOtherInterrupts) {
