@@ -11,5 +11,6 @@ int main() {
   LogLineStackFigure();
   ManagerFigures();
   LoggerFigures();
+  VuzlogFigures();
   return 0;
 }

@@ -8,3 +8,4 @@ void Figure(const std::string& name, uint64_t value);
 void LogLineStackFigure();
 void ManagerFigures();
 void LoggerFigures();
+void VuzlogFigures();

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake make binutils pkg-config  # host build and the 16-bit toolchain
   libgtest-dev libunicorn-dev         # unit tests and the testbed
+  libcli11-dev nlohmann-json3-dev     # vuzlog: command line and JSON
   dosbox xvfb xdotool maim            # end-to-end runs: DOS, display, keys, screenshots
 )
 

@@ -6,7 +6,7 @@
 # logger writes them out.
 # Prints what each command printed and its exit code, then the files they
 # left on C:, the log VUZ.LOG among them (turned from code page 437 into
-# UTF-8 for the terminal).
+# UTF-8 for the terminal). Then vuzlog's summary and file list of that log.
 # BUILD_DIR chooses the build directory (default: build/ in the repository).
 set -euo pipefail
 
@@ -16,7 +16,7 @@ log_file=VUZ.LOG
 
 "$root/scripts/install-packages.sh"
 cmake -S "$root" -B "$build_dir" >/dev/null
-cmake --build "$build_dir" -j "$(nproc)" --target vuz_tsr vuz_config guest_sample guest_wait_ticks dosbox_run
+cmake --build "$build_dir" -j "$(nproc)" --target vuz_tsr vuz_config guest_sample guest_wait_ticks dosbox_run vuzlog
 
 # SAMPLE.COM (tests/dosbox/sample.cpp) makes calls of every group: the
 # version, the drive and its free space, the date, a vector, an IOCTL query
@@ -29,8 +29,17 @@ cmake --build "$build_dir" -j "$(nproc)" --target vuz_tsr vuz_config guest_sampl
   --copy "$build_dir/config/VUZ.COM" \
   --copy "$build_dir/tests/dosbox/SAMPLE.COM" \
   --copy "$build_dir/tests/dosbox/WAIT.COM" \
+  --save "$log_file=$build_dir/$log_file" \
   "VUZ-TSR.COM $log_file" \
   "VUZ.COM +44 +48-4A" \
   "SAMPLE.COM" \
   "WAIT.COM" |
   iconv -f CP437 -t UTF-8
+
+vuzlog=$build_dir/host/vuzlog/vuzlog
+echo
+echo "\$ vuzlog summary $log_file"
+"$vuzlog" summary "$build_dir/$log_file"
+echo
+echo "\$ vuzlog files $log_file"
+"$vuzlog" files "$build_dir/$log_file"

@@ -3,6 +3,9 @@
 // created or changed on C:.
 #include <chrono>
 #include <exception>
+#include <fstream>
+#include <map>
+#include <stdexcept>
 #include <iostream>
 #include <string>
 
@@ -11,12 +14,15 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: dosbox_run [--copy HOSTFILE]... [--put NAME=TEXT]... [--time-limit SECONDS] COMMAND...\n"
+    "usage: dosbox_run [--copy HOSTFILE]... [--put NAME=TEXT]... [--save NAME=HOSTFILE]...\n"
+    "                  [--time-limit SECONDS] COMMAND...\n"
     "Runs the COMMANDs in DOSBox, without a window, on a temporary drive C: that\n"
-    "holds the copied files, and prints what they did.\n";
+    "holds the copied files, and prints what they did; --save writes a file they\n"
+    "left on C: to the host.\n";
 
 struct Options {
   dosbox::RunRequest Request;
+  std::map<std::string, std::string> Saves;  // name on C:, host path
   bool Valid = true;
 };
 
@@ -32,6 +38,11 @@ Options ParseOptions(int argc, char** argv) {
       const size_t equals = entry.find('=');
       options.Valid = options.Valid && equals != std::string::npos;
       options.Request.Files[entry.substr(0, equals)] = entry.substr(equals + 1);
+    } else if (argument == "--save" && hasValue) {
+      const std::string entry = argv[++index];
+      const size_t equals = entry.find('=');
+      options.Valid = options.Valid && equals != std::string::npos;
+      options.Saves[entry.substr(0, equals)] = entry.substr(equals + 1);
     } else if (argument == "--time-limit" && hasValue) {
       options.Request.TimeLimit = std::chrono::seconds(std::stoi(argv[++index]));
     } else if (argument.starts_with("--")) {
@@ -73,6 +84,11 @@ int main(int argc, char** argv) {
     }
     const dosbox::RunResult result = dosbox::RunHeadless(options.Request);
     PrintResult(options.Request, result);
+    for (const auto& [name, hostPath] : options.Saves) {
+      const auto file = result.Files.find(name);
+      if (file == result.Files.end()) throw std::runtime_error(name + " was not left on C:");
+      std::ofstream(hostPath, std::ios::binary) << file->second;
+    }
     if (result.TimedOut) {
       std::cerr << "dosbox_run: DOSBox did not end within its time limit and was stopped\n";
       return 1;
