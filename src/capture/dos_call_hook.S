@@ -4,7 +4,8 @@
 # with InsideLogger set meanwhile (the entry point's busy byte).
         .code16
 #include "capture/layout.h"
-#include "resident/layout.h"
+#include "resident/guard_flags_layout.h"
+#include "resident/vector_slot_layout.h"
 
         .section .text.DosCallHook, "ax"
         .globl DosCallHook

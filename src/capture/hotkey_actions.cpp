@@ -27,7 +27,7 @@ void ToggleSetting(Boolean& flag) {
   EnablePopups();
 }
 
-void ToggleLoggingHotkey(uint32_t) { ToggleSetting(ResidentSettings.LoggingOn); }
+void ToggleLoggingHotkey(RegisterFrame&) { ToggleSetting(ResidentSettings.LoggingOn); }
 
 void AfterUnload() {
   ReleaseLoggedCall();
@@ -40,11 +40,11 @@ void AfterUnload() {
 // The unload check must see the program's vector in place of the gate, so
 // that a program that hooked INT 21h after us makes it fail; when it
 // succeeds, the tear-down puts back the vector from before the logger.
-void UnloadHotkey(uint32_t) {
+void UnloadHotkey(RegisterFrame&) {
   const FarPtr saved = GetForegroundVector(0x21);
   SetForegroundVector(0x21, PreviousDosVector());
   const FarPtr current = DosGetVector(0x21);
-  if (current.Segment == OwnSegment() && !SameFarPtr(current, VectorSlots[DosSlot].NewHandler)) DosSetVector(0x21, saved);
+  if (current.Segment == OwnSegment() && !SameFarPtr(current, VectorSlots[DOS_SLOT].NewHandler)) DosSetVector(0x21, saved);
   if (Unload()) {
     AfterUnload();
     if (ResidentSettings.SoundOn) UnloadMelody();

@@ -5,7 +5,8 @@
 # be lost to the flush, which is asked for again at the next tick anyway.
         .code16
 #include "capture/layout.h"
-#include "resident/layout.h"
+#include "resident/guard_flags_layout.h"
+#include "resident/vector_slot_layout.h"
 
         .section .text.TimerTickHook, "ax"
         .globl TimerTickHook

@@ -1,13 +1,9 @@
 // The flush request of the INT 1Ch hook (timer_tick_hook.S).
 #include "capture/log_file.h"
 #include "platform/interrupt_entry.h"
-#include "platform/sections.h"
 #include "resident/popups.h"
 
 namespace {
-
-ResidentStack char RequestStack[128];
-constinit uint8_t RequestBusy = 0;
 
 InterruptResult RequestFlush(RegisterFrame&) {
   RequestPopup(FlushPopupNo, FlushRequestTicks);
@@ -17,6 +13,6 @@ InterruptResult RequestFlush(RegisterFrame&) {
 }  // namespace
 
 extern "C" {
-constinit InterruptEntryPoint FlushRequestPoint{&RequestFlush, RequestStack + sizeof RequestStack, &RequestBusy, nullptr};
+constinit InterruptEntryPoint FlushRequestPoint{&RequestFlush, RequestStack + RequestStackSize, &RequestBusy, nullptr};
 void TimerTickHook();
 }

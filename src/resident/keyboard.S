@@ -1,7 +1,9 @@
 # The keyboard interrupt (hotkeys) and the keyboard services (waits that let
 # popups run, and the module chain queries).
         .code16
-#include "resident/layout.h"
+#include "resident/busy_flags.h"
+#include "resident/popup_layout.h"
+#include "resident/vector_slot_layout.h"
 
         .set BdaSegment, 0x0040
         .set BdaShiftState, 0x0017
@@ -13,8 +15,9 @@
         .set ModulePrev, 14
 
 # INT 09h. A hotkey (its scan code with exactly its shift mask among the
-# four shift bits) is requested when nothing else is pending, and swallowed
-# either way: acknowledged and ended here, never seen by the BIOS.
+# four shift bits) is requested through RequestPopup, and swallowed whether
+# the request is taken or not: acknowledged and ended here, never seen by
+# the BIOS.
         .section .text.KeyboardHandler, "ax"
         .globl KeyboardHandler
         .type KeyboardHandler, @function
@@ -52,19 +55,11 @@ KeyboardHandler:
 .Lhotkey:
         movb    %cs:HotkeyPopup(%bx), %bl
         cli
-        cmpb    $0, %cs:DispatchEnabled
-        je      2f
-        cmpw    $0, %cs:PopupTicker
-        jne     2f
-        movb    %bl, %al
-        movzbw  %bl, %bx
-        shlw    $POPUP_SIZE_SHIFT, %bx
-        cmpb    $0, %cs:PopupTable + POPUP_REQUESTED(%bx)
-        jne     2f
-        movb    $1, %cs:PopupTable + POPUP_REQUESTED(%bx)
-        movb    %al, %cs:PendingPopup
-        movw    %cs:HotkeyTicks, %ax
-        movw    %ax, %cs:PopupTicker
+        pushfw                          # an interrupt frame back to 2f, and BL the
+        pushw   %cs                     # popup: RequestHotkeyPopup asks for it
+        pushw   $2f
+        pushw   $HotkeyRequestPoint
+        jmp     InterruptEntry
 2:      sti
         inb     $KeyboardControl, %al   # acknowledge: pulse bit 7
         movb    %al, %ah

@@ -4,7 +4,7 @@
         .section .text.CallPopupRoutine, "ax"
         .globl CallPopupRoutine
         .type CallPopupRoutine, @function
-# CallPopupRoutine(routine /* EAX */, savedRegisters /* EDX */): calls the
+# CallPopupRoutine(routine /* EAX */, interrupted /* EDX */): calls the
 # routine with its argument, after noting in PopupExitSP where to come back
 # to when AbandonPopup is called from inside it. The caller keeps and puts
 # back the PopupExitSP of an outer popup.

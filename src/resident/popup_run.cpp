@@ -1,5 +1,5 @@
-// Running a dispatched popup. The assembly of RunPendingPopup has switched to
-// the popup's stack; here the routine is called, for a popup that waits for
+// Running a dispatched popup. RunPendingPopup has come in through the entry
+// path onto the popup's stack; here the routine is called, for a popup that waits for
 // DOS inside a DOS context: the program's own PSP and DTA, Ctrl-Break off,
 // critical errors failing the call instead of reaching the interrupted
 // program, and everything put back afterwards, DOS's extended error too.
@@ -18,8 +18,8 @@ extern "C" {
 constinit FarPtr ForegroundVectors[4] = {};
 constinit uint8_t PopupErrorCode = 0;
 extern uint32_t PopupExitSP;
-void CallPopupRoutine(PopupRoutine routine, uint32_t savedRegisters);
-void RunPopupBody(uint8_t handle, uint32_t savedRegisters);
+void CallPopupRoutine(PopupRoutine routine, RegisterFrame& interrupted);
+InterruptResult RunPopupBody(RegisterFrame& interrupted);
 void PopupDosGate();
 void PopupCriticalError();
 void IgnoreBreak();
@@ -58,9 +58,9 @@ void Mouse(uint16_t function) {
 }
 
 // Nested popups each come back to their own exit point.
-void CallRoutine(PopupRoutine routine, uint32_t savedRegisters) {
+void CallRoutine(PopupRoutine routine, RegisterFrame& interrupted) {
   const uint32_t outer = PopupExitSP;
-  CallPopupRoutine(routine, savedRegisters);
+  CallPopupRoutine(routine, interrupted);
   PopupExitSP = outer;
 }
 
@@ -70,7 +70,7 @@ int ForegroundIndex(uint8_t intNo) {
   return -1;
 }
 
-void RunInDosContext(PopupRoutine routine, uint32_t savedRegisters) {
+void RunInDosContext(PopupRoutine routine, RegisterFrame& interrupted) {
   SetBusy(BUSY_DOS_SWITCH);
   DosContextActive = 1;
   DispatchEnabled = 1;
@@ -89,7 +89,7 @@ void RunInDosContext(PopupRoutine routine, uint32_t savedRegisters) {
   SetPspAnyTime(ProgramPsp);
   ClearBusy(BUSY_DOS_SWITCH);
 
-  CallRoutine(routine, savedRegisters);
+  CallRoutine(routine, interrupted);
 
   SetBusy(BUSY_DOS_SWITCH);
   SetPspAnyTime(Saved.Psp);
@@ -115,18 +115,22 @@ ShieldFromTermination::~ShieldFromTermination() {
   DosSetVector(0x23, break_);
 }
 
-// Called by RunPendingPopup on the popup's stack, interrupts enabled.
-void RunPopupBody(uint8_t handle, uint32_t savedRegisters) {
-  PopupEntry& entry = PopupTable[handle];
+// The handler of every PopupStarts entry, on the popup's stack with
+// interrupts disabled: PendingPopup is the claimed popup, and stays so
+// while dispatches are disabled.
+InterruptResult RunPopupBody(RegisterFrame& interrupted) {
+  PopupEntry& entry = PopupTable[PendingPopup];
+  EnableInterrupts();
   Mouse(0x0002);  // hide the cursor
   if (UseDosContext) {
-    RunInDosContext(entry.Routine, savedRegisters);
+    RunInDosContext(entry.Routine, interrupted);
   } else {
     DispatchEnabled = 1;
-    CallRoutine(entry.Routine, savedRegisters);
+    CallRoutine(entry.Routine, interrupted);
   }
   Mouse(0x0001);  // show it again
   entry.Requested = 0;
+  return InterruptResult::Return;
 }
 
 FarPtr GetForegroundVector(uint8_t intNo) {
