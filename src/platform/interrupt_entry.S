@@ -9,9 +9,6 @@
 # loads them: the upper half of ESP is the program's, not ours to clear).
         .set SavedESP, FRAME_SIZE + 18
 
-        .set InterruptFlag, 0x0200
-        .set TrapFlag, 0x0100
-
         .section .text.InterruptEntry, "ax"
         .globl InterruptEntry
         .type InterruptEntry, @function
@@ -102,7 +99,7 @@ InterruptEntry:
         pushw   %bp
         movw    %sp, %bp
         pushw   8(%bp)
-        andw    $~(InterruptFlag | TrapFlag), -2(%bp)
+        andw    $~(FLAG_INTERRUPT | FLAG_TRAP), -2(%bp)
         movw    (%bp), %bp
         popfw
         popw    %ax                     # the saved BP, dropped

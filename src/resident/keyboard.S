@@ -1,7 +1,9 @@
 # The keyboard interrupt (hotkeys) and the keyboard services (waits that let
 # popups run, and the module chain queries).
         .code16
+#include "platform/frame_offsets.h"
 #include "resident/busy_flags.h"
+#include "resident/module_record_layout.h"
 #include "resident/popup_layout.h"
 #include "resident/vector_slot_layout.h"
 
@@ -12,7 +14,6 @@
         .set KeyboardControl, 0x61
         .set PicCommand, 0x20
         .set EndOfInterrupt, 0x20
-        .set ModulePrev, 14
 
 # INT 09h. A hotkey (its scan code with exactly its shift mask among the
 # four shift bits) is requested through RequestPopup, and swallowed whether
@@ -140,8 +141,8 @@ KeyboardServicesHandler:
         movw    %sp, %bp
         pushw   %ax
         lahf
-        andw    $0x4100, %ax            # ZF and CF
-        andb    $0xBE, 6(%bp)
+        andw    $(FLAG_ZERO | FLAG_CARRY) << 8, %ax
+        andb    $~(FLAG_ZERO | FLAG_CARRY), 6(%bp)
         orb     %ah, 6(%bp)
         popw    %ax
         popw    %bp
@@ -162,7 +163,7 @@ KeyboardServicesHandler:
 .Lchain_query:
         cmpb    $0, %cs:ModuleRegistered
         je      .Lchain
-        movl    $0, %cs:OwnModule + ModulePrev
+        movl    $0, %cs:OwnModule + MODULE_PREV
         pushw   %cs
         popw    %es
         movw    $OwnModule, %di
@@ -173,7 +174,7 @@ KeyboardServicesHandler:
 .Llegacy_query:
         cmpb    $0, %cs:ModuleRegistered
         je      .Lchain
-        movl    $0, %cs:OwnModule + ModulePrev
+        movl    $0, %cs:OwnModule + MODULE_PREV
         pushw   %ds
         pushw   $BdaSegment
         popw    %ds

@@ -28,6 +28,7 @@ void IgnoreBreak();
 namespace {
 
 constexpr uint8_t ForegroundNumbers[4] = {0x1B, 0x21, 0x23, 0x24};
+static_assert(ForegroundNumbers[FOREGROUND_DOS / sizeof(FarPtr)] == 0x21);
 
 // The saved state of the interrupted program; DOS contexts do not nest.
 struct SavedDosState {

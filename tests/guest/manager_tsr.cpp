@@ -166,7 +166,7 @@ InstallerCode char ReadCommandLine() {
 InstallerCode void UnloadResidentCopy(FarPtr record) {
   RestoreAllVectors();
   RegisterFrame regs = ServiceFrame(0x0200);
-  EmulateInterrupt(regs, PeekFarPtr(FarAdvance(record, 6)));
+  EmulateInterrupt(regs, ModuleEntry(record));
   Write(regs.AL ? InstallerText("unloaded\r\n") : InstallerText("refused\r\n"));
   Halt(0);
 }

@@ -7,6 +7,8 @@
 #include <cstdio>
 
 #include "guest_code.h"
+#include "resident/busy_flags.h"
+#include "resident/dos_context_layout.h"
 #include "resident/guard_flags_layout.h"
 #include "resident/popup_layout.h"
 #include "resident/vector_slot_layout.h"
@@ -113,7 +115,7 @@ TEST_F(Manager, CriticalErrorInAPopupFailsItsCallAndNeverReachesTheProgram) {
   Request(AppendHandle);
   machine.Idle(3);
   machine.SetDriveNotReady(0);
-  EXPECT_EQ(Word("LastError"), 150 + 2);  // drive not ready is critical error 2
+  EXPECT_EQ(Word("LastError"), CRITICAL_ERROR_BASE + 2);  // drive not ready is critical error 2
   EXPECT_EQ(foregroundCriticalErrors, 0u);
   EXPECT_EQ(Word("AppendRuns"), 0);
   EXPECT_TRUE(StateOf(machine) == before);
@@ -140,7 +142,7 @@ TEST_F(ManagerWhereFailIsNotAllowed, CriticalErrorInAPopupIsIgnoredAndTheProgram
   Request(AppendHandle);
   machine.Idle(3);
   machine.SetDriveNotReady(0);
-  EXPECT_EQ(Word("LastError"), 150 + 2);
+  EXPECT_EQ(Word("LastError"), CRITICAL_ERROR_BASE + 2);
   EXPECT_EQ(Word("AppendRuns"), 0);
   EXPECT_EQ(AllVectors(machine), vectors);
   EXPECT_EQ(machine.ReadWord(MakeFarPtr(static_cast<uint16_t>(tsr.Psp - 1), 1)), tsr.Psp);  // its block's owner
@@ -165,7 +167,7 @@ TEST_F(Manager, RequestWaitsWhileDosIsBusyAndLapsesAfterItsBusyTicks) {
   EXPECT_EQ(Word("AppendRuns"), 1);
 
   // A watched service busy at every tick: each tick counts; the third drops it.
-  machine.WriteWord(At("BusyFlags"), 0x0010);  // as while INT 13h runs
+  machine.WriteWord(At("BusyFlags"), BUSY_DISK);  // as while INT 13h runs
   Request(AppendHandle, 3);
   machine.Idle(2);
   EXPECT_TRUE(Requested(AppendHandle));
@@ -227,7 +229,7 @@ TEST_F(Manager, BusyWrapperMarksTheDiskBusyOnlyWhileTheBiosServesIt) {
   regs.AX = 0x0201;
   regs.Flags = CarryFlag;
   machine.Interrupt(0x13, regs);
-  EXPECT_EQ(busyInside, 0x0010);
+  EXPECT_EQ(busyInside, BUSY_DISK);
   EXPECT_EQ(Word("BusyFlags"), 0);
   EXPECT_EQ(regs.Flags & CarryFlag, 0);  // the BIOS's flags reach the caller
 }
@@ -567,9 +569,9 @@ TEST_F(Manager, TwoModulesFindEachOtherAndTheNewerOneComesFirst) {
   EXPECT_EQ(query.AX, 0x0F0F);
   const FarPtr head = MakeFarPtr(query.ES, query.DI);
   EXPECT_TRUE(SameFarPtr(head, *newer.Symbol("OwnModule")));
-  const FarPtr next = machine.Cpu().ReadFarPtr(head.Segment, static_cast<uint16_t>(head.Offset + 10));
+  const FarPtr next = machine.Cpu().ReadFarPtr(head.Segment, static_cast<uint16_t>(head.Offset + MODULE_NEXT));
   EXPECT_TRUE(SameFarPtr(next, *older.Symbol("OwnModule")));
-  EXPECT_TRUE(SameFarPtr(machine.Cpu().ReadFarPtr(next.Segment, static_cast<uint16_t>(next.Offset + 14)), head));
+  EXPECT_TRUE(SameFarPtr(machine.Cpu().ReadFarPtr(next.Segment, static_cast<uint16_t>(next.Offset + MODULE_PREV)), head));
   const FarPtr name = machine.Cpu().ReadFarPtr(next.Segment, next.Offset);
   EXPECT_EQ(machine.ReadBlock(name, 4), std::string("\x03ONE", 4));
 
