@@ -2,7 +2,36 @@
         .code16
 #include "platform/frame_offsets.h"
 #include "platform/interrupt_entry.h"
-#include "platform/asm_macros.h"
+
+# The upper halves of EAX, ECX and EDX and the FS and GS of the interrupted
+# program, which C++ code does not keep (it keeps EBX, ESI, EDI and EBP).
+.macro SaveInterruptedState
+        pushl   %eax
+        pushl   %ecx
+        pushl   %edx
+        pushw   %fs
+        pushw   %gs
+.endm
+
+.macro RestoreInterruptedState
+        popw    %gs
+        popw    %fs
+        popl    %edx
+        popl    %ecx
+        popl    %eax
+.endm
+
+# A RegisterFrame's registers but AX, from the stack (BP lowest).
+.macro PopFrameButAX
+        popw    %bp
+        popw    %es
+        popw    %ds
+        popw    %di
+        popw    %si
+        popw    %dx
+        popw    %cx
+        popw    %bx
+.endm
 
 # Above the frame copy on the handler's stack, from low to high: GS, FS,
 # EDX, ECX, EAX, the entry point, and the interrupted ESP and SS (as LSS

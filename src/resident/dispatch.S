@@ -1,8 +1,7 @@
 # Starting popups: the timer and idle handlers, the dispatch decision and
-# the switch onto a popup's stack. The idle paths are a few instructions on
-# the interrupted stack; only a dispatch goes further.
+# the start of a popup through the entry path. The idle paths are a few
+# instructions on the interrupted stack; only a dispatch goes further.
         .code16
-#include "platform/asm_macros.h"
 #include "platform/interrupt_entry.h"
 #include "resident/busy_flags.h"
 #include "resident/popup_layout.h"
