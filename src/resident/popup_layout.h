@@ -5,6 +5,7 @@
 #pragma once
 
 /* PopupEntry */
+#define POPUP_ROUTINE 0
 #define POPUP_WAIT_FOR_DOS 4
 #define POPUP_REQUESTED 5
 #define POPUP_SIZE 8

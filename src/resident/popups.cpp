@@ -20,8 +20,8 @@ constinit uint8_t DosContextActive = 0;
 constinit uint8_t UseDosContext = 0;
 ResidentStack char RequestStack[RequestStackSize];
 constinit uint8_t RequestBusy = 0;
-// The keyboard handler's way to RequestPopup for a hotkey: it returns there,
-// which ends the interrupt.
+// The keyboard handler's way to RequestPopup for a hotkey (keyboard.S): the
+// entry path returns into that handler, which then ends the interrupt.
 constinit InterruptEntryPoint HotkeyRequestPoint{&RequestHotkeyPopup, RequestStack + RequestStackSize, &RequestBusy,
                                                  nullptr};
 }

@@ -22,6 +22,7 @@ struct PopupEntry {
 };
 
 #ifdef VUZ_TARGET_DOS  // the layout the assembly reads
+static_assert(__builtin_offsetof(PopupEntry, Routine) == POPUP_ROUTINE);
 static_assert(__builtin_offsetof(PopupEntry, WaitForDos) == POPUP_WAIT_FOR_DOS);
 static_assert(__builtin_offsetof(PopupEntry, Requested) == POPUP_REQUESTED);
 static_assert(sizeof(PopupEntry) == POPUP_SIZE && (1 << POPUP_SIZE_SHIFT) == POPUP_SIZE);

@@ -572,7 +572,7 @@ TEST_F(Installer, FailuresAfterHookingPutEveryVectorBack) {
     ASSERT_EQ(Start("log.txt", 2000000).End, Ending::LimitReached);
     const Program& program = machine.LastProgram();
     for (uint16_t n = 1; n <= MAX_POPUPS; ++n)
-      machine.WriteDword(FarAdvance(*program.Symbol("PopupTable"), static_cast<uint16_t>(n * POPUP_SIZE)), 0x0100);
+      machine.WriteDword(FarAdvance(*program.Symbol("PopupTable"), static_cast<uint16_t>(n * POPUP_SIZE + POPUP_ROUTINE)), 0x0100);
     Type("e");
     const RunResult run = machine.Continue();
     ASSERT_EQ(run.End, Ending::Exited) << run.FaultText << machine.ScreenText();
