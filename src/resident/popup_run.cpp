@@ -58,20 +58,15 @@ void Mouse(uint16_t function) {
   IntCall(0x33, regs);
 }
 
-// Nested popups each come back to their own exit point.
-void CallRoutine(PopupRoutine routine, RegisterFrame& interrupted) {
-  const uint32_t outer = PopupExitSP;
-  CallPopupRoutine(routine, interrupted);
-  PopupExitSP = outer;
-}
-
 int ForegroundIndex(uint8_t intNo) {
   for (int i = 0; i != 4; ++i)
     if (ForegroundNumbers[i] == intNo) return i;
   return -1;
 }
 
-void RunInDosContext(PopupRoutine routine, RegisterFrame& interrupted) {
+// The DOS context's set-up and tear-down are calls of their own, so that
+// their temporaries are off the stack while the routine runs.
+__attribute__((noinline)) void EnterDosContext() {
   SetBusy(BUSY_DOS_SWITCH);
   DosContextActive = 1;
   DispatchEnabled = 1;
@@ -89,9 +84,9 @@ void RunInDosContext(PopupRoutine routine, RegisterFrame& interrupted) {
   Saved.Psp = GetPspAnyTime();
   SetPspAnyTime(ProgramPsp);
   ClearBusy(BUSY_DOS_SWITCH);
+}
 
-  CallRoutine(routine, interrupted);
-
+__attribute__((noinline)) void LeaveDosContext() {
   SetBusy(BUSY_DOS_SWITCH);
   SetPspAnyTime(Saved.Psp);
   DosSetDta(Saved.Dta);
@@ -123,12 +118,14 @@ InterruptResult RunPopupBody(RegisterFrame& interrupted) {
   PopupEntry& entry = PopupTable[PendingPopup];
   EnableInterrupts();
   Mouse(0x0002);  // hide the cursor
-  if (UseDosContext) {
-    RunInDosContext(entry.Routine, interrupted);
+  const bool ownContext = UseDosContext;
+  if (ownContext) {
+    EnterDosContext();
   } else {
     DispatchEnabled = 1;
-    CallRoutine(entry.Routine, interrupted);
   }
+  CallPopupRoutine(entry.Routine, interrupted);
+  if (ownContext) LeaveDosContext();
   Mouse(0x0001);  // show it again
   entry.Requested = 0;
   return InterruptResult::Return;
