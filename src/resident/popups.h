@@ -59,7 +59,7 @@ extern char RequestStack[];
 extern uint8_t RequestBusy;
 }
 
-constexpr uint16_t RequestStackSize = 128;
+constexpr uint16_t RequestStackSize = 112;  // a request takes 82 bytes of it
 
 // Takes the lowest free entry (WaitForDos 1); false when all are taken.
 bool DefinePopup(uint8_t& handle, PopupRoutine routine, char* stackTop);
