@@ -89,11 +89,11 @@ bool ByteSetting(RegisterFrame& frame) {
   return false;
 }
 
-void ClearLogQuietly() {
+void ClearLogQuietly(RegisterFrame& frame) {
   const ShieldFromTermination shield;
   const Boolean sound = ResidentSettings.SoundOn;
   ResidentSettings.SoundOn = 0;
-  ClearLogFile(0);
+  ClearLogFile(frame);
   ResidentSettings.SoundOn = sound;
 }
 
@@ -130,7 +130,7 @@ void Carry(RegisterFrame& frame) {
       ResidentSettings.RepeatLimit = frame.BX;
       break;
     case Command::ClearLog:
-      ClearLogQuietly();
+      ClearLogQuietly(frame);
       break;
     case Command::Answer:
       frame.AL = 0;
@@ -188,4 +188,4 @@ extern "C" {
 constinit InterruptEntryPoint CommandEntryPoint{&RunCommand, HotkeyStack + HotkeyStackSize, &UnsharedBusy, nullptr};
 }
 
-void ShareStackWithPopup(uint8_t popup) { CommandEntryPoint.Busy = &StackInUse[PopupTable[popup].StackOwner]; }
+void ShareStackWithPopup(uint8_t popup) { CommandEntryPoint.Busy = PopupStarts[popup].Busy; }

@@ -3,8 +3,10 @@
 # To be logged: through the entry path onto LoggerStack into LogDosCall,
 # with InsideLogger set meanwhile (the entry point's busy byte).
         .code16
-#include "capture/layout.h"
-#include "resident/layout.h"
+#include "capture/option_layout.h"
+#include "capture/settings_layout.h"
+#include "resident/guard_flags_layout.h"
+#include "resident/vector_slot_layout.h"
 
         .section .text.DosCallHook, "ax"
         .globl DosCallHook

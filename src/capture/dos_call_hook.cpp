@@ -49,5 +49,5 @@ void ReleaseLoggedCall() {
 
 extern "C" {
 constinit InterruptEntryPoint DosLogPoint{&LogCall, LoggerStack + LoggerStackSize, &GuardFlags.InsideLogger,
-                                          &VectorSlots[DosSlot].OldVector};
+                                          &VectorSlots[DOS_SLOT].OldVector};
 }

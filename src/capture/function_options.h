@@ -2,6 +2,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "capture/option_layout.h"
 #include "capture/resident_settings.h"
 
 // One entry per DOS function number (AH); three bytes, in this order.
@@ -11,7 +12,7 @@ struct FunctionOption {
   Boolean Selected;         // logged now
 };
 
-static_assert(sizeof(FunctionOption) == 3);
+static_assert(sizeof(FunctionOption) == OPTION_SIZE);
 static_assert(__builtin_offsetof(FunctionOption, Loggable) == OPTION_LOGGABLE);
 static_assert(__builtin_offsetof(FunctionOption, Selected) == OPTION_SELECTED);
 

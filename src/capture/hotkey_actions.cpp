@@ -27,7 +27,7 @@ void ToggleSetting(Boolean& flag) {
   EnablePopups();
 }
 
-void ToggleLoggingHotkey(uint32_t) { ToggleSetting(ResidentSettings.LoggingOn); }
+void ToggleLoggingHotkey(RegisterFrame&) { ToggleSetting(ResidentSettings.LoggingOn); }
 
 bool UnloadLogger(uint32_t& unwritten) {
   if (!CanUnload()) return false;
@@ -43,11 +43,11 @@ bool UnloadLogger(uint32_t& unwritten) {
 // The unload check must see the program's vector in place of the gate, so
 // that a program that hooked INT 21h after us makes it fail; when it
 // succeeds, the tear-down puts back the vector from before the logger.
-void UnloadHotkey(uint32_t) {
+void UnloadHotkey(RegisterFrame&) {
   const FarPtr saved = GetForegroundVector(0x21);
   SetForegroundVector(0x21, PreviousDosVector());
   const FarPtr current = DosGetVector(0x21);
-  if (current.Segment == OwnSegment() && !SameFarPtr(current, VectorSlots[DosSlot].NewHandler)) DosSetVector(0x21, saved);
+  if (current.Segment == OwnSegment() && !SameFarPtr(current, VectorSlots[DOS_SLOT].NewHandler)) DosSetVector(0x21, saved);
   uint32_t unwritten;
   if (UnloadLogger(unwritten)) {
     if (ResidentSettings.SoundOn) UnloadMelody();

@@ -58,7 +58,7 @@ NulLogFileName::NulLogFileName() {
   Chars[LogFileName.Length] = '\0';
 }
 
-void FlushLogBuffer(uint32_t) {
+void FlushLogBuffer(RegisterFrame&) {
   GuardFlags.BufferBusy = 1;
   const uint16_t count = static_cast<uint16_t>(LogBuffer.NextFree - 1);
   AccountFlush(WriteBuffer(count), count);
@@ -125,7 +125,7 @@ void WriteSessionHeader() {
   s.ShowFunctionNumber = noted[3];
 }
 
-void ClearLogFile(uint32_t) {
+void ClearLogFile(RegisterFrame&) {
   DisablePopups();
   GuardFlags.BufferBusy = 1;
   const NulLogFileName name;

@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include "decode/counted_text.h"
+#include "platform/register_frame.h"
 
 constexpr uint8_t MaxLogFileName = 79;
 constexpr uint16_t FlushRequestTicks = 18;
@@ -25,8 +26,8 @@ constexpr unsigned FlushStackSize = 768;
 extern char FlushStack[FlushStackSize];
 
 // Popup routines (the argument is the interrupted registers, not used).
-void FlushLogBuffer(uint32_t savedRegisters);
-void ClearLogFile(uint32_t savedRegisters);
+void FlushLogBuffer(RegisterFrame& interrupted);
+void ClearLogFile(RegisterFrame& interrupted);
 
 // Writes the pending lines, then the notices of what is still untold, as the
 // copy leaves memory; gives the lines that did not reach the file.

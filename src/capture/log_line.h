@@ -3,7 +3,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "capture/layout.h"
+#include "capture/log_buffer_layout.h"
 #include "decode/counted_text.h"
 
 constexpr uint8_t MaxLineLength = 99;

@@ -2,7 +2,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "capture/layout.h"
+#include "capture/settings_layout.h"
 
 // A Boolean byte: 0 is false, any other value true; 1 is stored for true.
 // Kept as a plain byte because the command entry stores whatever byte it is

@@ -4,8 +4,9 @@
 # request is pending: a newer request would replace it, and a hotkey would
 # be lost to the flush, which is asked for again at the next tick anyway.
         .code16
-#include "capture/layout.h"
-#include "resident/layout.h"
+#include "capture/log_buffer_layout.h"
+#include "resident/guard_flags_layout.h"
+#include "resident/vector_slot_layout.h"
 
         .section .text.TimerTickHook, "ax"
         .globl TimerTickHook

@@ -2,13 +2,9 @@
 #include "capture/log_file.h"
 #include "capture/log_line.h"
 #include "platform/interrupt_entry.h"
-#include "platform/sections.h"
 #include "resident/popups.h"
 
 namespace {
-
-ResidentStack char RequestStack[128];
-constinit uint8_t RequestBusy = 0;
 
 // The end of a line a full disk cut, alone in the buffer, waits for the
 // next lines: no flush tries the disk at every tick meanwhile.
@@ -20,6 +16,6 @@ InterruptResult RequestFlush(RegisterFrame&) {
 }  // namespace
 
 extern "C" {
-constinit InterruptEntryPoint FlushRequestPoint{&RequestFlush, RequestStack + sizeof RequestStack, &RequestBusy, nullptr};
+constinit InterruptEntryPoint FlushRequestPoint{&RequestFlush, RequestStack + RequestStackSize, &RequestBusy, nullptr};
 void TimerTickHook();
 }

@@ -27,9 +27,9 @@ extern "C" void TimerTickHook();
 namespace {
 
 constexpr HookDefinition LoggerHooks[] = {
-    {0x1C, TimerTickSlot, TimerTickHook},         {0x21, DosSlot, DosCallHook},
-    {0x25, AbsoluteReadSlot, AbsoluteReadMonitor}, {0x26, AbsoluteWriteSlot, AbsoluteWriteMonitor},
-    {0x11, EquipmentSlot, EquipmentMonitor},       {0x12, MemorySizeSlot, MemorySizeMonitor},
+    {0x1C, TIMER_TICK_SLOT, TimerTickHook},         {0x21, DOS_SLOT, DosCallHook},
+    {0x25, ABSOLUTE_READ_SLOT, AbsoluteReadMonitor}, {0x26, ABSOLUTE_WRITE_SLOT, AbsoluteWriteMonitor},
+    {0x11, EQUIPMENT_SLOT, EquipmentMonitor},       {0x12, MEMORY_SIZE_SLOT, MemorySizeMonitor},
 };
 
 struct HotkeyDefinition {

@@ -68,11 +68,11 @@ void Kilobytes(CountedText& line, uint16_t ax) {
 }
 
 InterruptResult Equipment(RegisterFrame& frame) {
-  return AnswerAndLog(frame, EquipmentSlot, ResidentSettings.Int11Logging, 0x11, "Get Equipment List  -> AX=$", Hex4);
+  return AnswerAndLog(frame, EQUIPMENT_SLOT, ResidentSettings.Int11Logging, 0x11, "Get Equipment List  -> AX=$", Hex4);
 }
 
 InterruptResult MemorySize(RegisterFrame& frame) {
-  return AnswerAndLog(frame, MemorySizeSlot, ResidentSettings.Int12Logging, 0x12, "Get Normal Mem Size -> ", Kilobytes);
+  return AnswerAndLog(frame, MEMORY_SIZE_SLOT, ResidentSettings.Int12Logging, 0x12, "Get Normal Mem Size -> ", Kilobytes);
 }
 
 constexpr auto Stack = LoggerStack + LoggerStackSize;
@@ -81,8 +81,8 @@ uint8_t* const Busy = &GuardFlags.InsideLogger;
 }  // namespace
 
 extern "C" {
-constinit InterruptEntryPoint AbsoluteReadMonitorPoint{&AbsoluteRead, Stack, Busy, &VectorSlots[AbsoluteReadSlot].OldVector};
-constinit InterruptEntryPoint AbsoluteWriteMonitorPoint{&AbsoluteWrite, Stack, Busy, &VectorSlots[AbsoluteWriteSlot].OldVector};
-constinit InterruptEntryPoint EquipmentMonitorPoint{&Equipment, Stack, Busy, &VectorSlots[EquipmentSlot].OldVector};
-constinit InterruptEntryPoint MemorySizeMonitorPoint{&MemorySize, Stack, Busy, &VectorSlots[MemorySizeSlot].OldVector};
+constinit InterruptEntryPoint AbsoluteReadMonitorPoint{&AbsoluteRead, Stack, Busy, &VectorSlots[ABSOLUTE_READ_SLOT].OldVector};
+constinit InterruptEntryPoint AbsoluteWriteMonitorPoint{&AbsoluteWrite, Stack, Busy, &VectorSlots[ABSOLUTE_WRITE_SLOT].OldVector};
+constinit InterruptEntryPoint EquipmentMonitorPoint{&Equipment, Stack, Busy, &VectorSlots[EQUIPMENT_SLOT].OldVector};
+constinit InterruptEntryPoint MemorySizeMonitorPoint{&MemorySize, Stack, Busy, &VectorSlots[MEMORY_SIZE_SLOT].OldVector};
 }

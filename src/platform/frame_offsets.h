@@ -17,3 +17,9 @@
 #define FRAME_CS 20
 #define FRAME_FLAGS 22
 #define FRAME_SIZE 24
+
+/* Bits of the flags word */
+#define FLAG_CARRY 0x0001
+#define FLAG_ZERO 0x0040
+#define FLAG_TRAP 0x0100
+#define FLAG_INTERRUPT 0x0200

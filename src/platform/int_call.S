@@ -3,7 +3,7 @@
 # DosCall, the program's own INT 21h.
         .code16
 #include "platform/frame_offsets.h"
-#include "resident/layout.h"
+#include "resident/guard_flags_layout.h"
 
         .section .text.DosCall, "ax"
         .globl DosCall

@@ -2,15 +2,41 @@
         .code16
 #include "platform/frame_offsets.h"
 #include "platform/interrupt_entry.h"
-#include "platform/asm_macros.h"
+
+# The upper halves of EAX, ECX and EDX and the FS and GS of the interrupted
+# program, which C++ code does not keep (it keeps EBX, ESI, EDI and EBP).
+.macro SaveInterruptedState
+        pushl   %eax
+        pushl   %ecx
+        pushl   %edx
+        pushw   %fs
+        pushw   %gs
+.endm
+
+.macro RestoreInterruptedState
+        popw    %gs
+        popw    %fs
+        popl    %edx
+        popl    %ecx
+        popl    %eax
+.endm
+
+# A RegisterFrame's registers but AX, from the stack (BP lowest).
+.macro PopFrameButAX
+        popw    %bp
+        popw    %es
+        popw    %ds
+        popw    %di
+        popw    %si
+        popw    %dx
+        popw    %cx
+        popw    %bx
+.endm
 
 # Above the frame copy on the handler's stack, from low to high: GS, FS,
 # EDX, ECX, EAX, the entry point, and the interrupted ESP and SS (as LSS
 # loads them: the upper half of ESP is the program's, not ours to clear).
         .set SavedESP, FRAME_SIZE + 18
-
-        .set InterruptFlag, 0x0200
-        .set TrapFlag, 0x0100
 
         .section .text.InterruptEntry, "ax"
         .globl InterruptEntry
@@ -102,7 +128,7 @@ InterruptEntry:
         pushw   %bp
         movw    %sp, %bp
         pushw   8(%bp)
-        andw    $~(InterruptFlag | TrapFlag), -2(%bp)
+        andw    $~(FLAG_INTERRUPT | FLAG_TRAP), -2(%bp)
         movw    (%bp), %bp
         popfw
         popw    %ax                     # the saved BP, dropped

@@ -42,8 +42,10 @@ struct InterruptEntryPoint {
   FarPtr* Previous;  // where the previous handler's address is kept; nullptr: none
 };
 
+#ifdef VUZ_TARGET_DOS  // the layout the assembly reads
 static_assert(__builtin_offsetof(InterruptEntryPoint, Handler) == ENTRY_HANDLER);
 static_assert(__builtin_offsetof(InterruptEntryPoint, StackTop) == ENTRY_STACK_TOP);
 static_assert(__builtin_offsetof(InterruptEntryPoint, Busy) == ENTRY_BUSY);
 static_assert(__builtin_offsetof(InterruptEntryPoint, Previous) == ENTRY_PREVIOUS);
+#endif
 #endif

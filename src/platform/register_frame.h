@@ -33,9 +33,9 @@ struct __attribute__((packed)) RegisterFrame {
 
 #undef VUZ_WORD_REGISTER
 
-constexpr uint16_t CarryFlag = 0x0001;
-constexpr uint16_t ZeroFlag = 0x0040;
-constexpr uint16_t InterruptFlag = 0x0200;
+constexpr uint16_t CarryFlag = FLAG_CARRY;
+constexpr uint16_t ZeroFlag = FLAG_ZERO;
+constexpr uint16_t InterruptFlag = FLAG_INTERRUPT;
 
 static_assert(sizeof(RegisterFrame) == FRAME_SIZE);
 static_assert(__builtin_offsetof(RegisterFrame, BP) == FRAME_BP);

@@ -10,7 +10,8 @@
 # word left on the stack, returns to us in the same state it would leave
 # the caller in, and we go on to the caller from there.
         .code16
-#include "resident/layout.h"
+#include "resident/busy_flags.h"
+#include "resident/vector_slot_layout.h"
 
 .macro BusyWrapper name, slot, bit
         .section .text.\name, "ax"

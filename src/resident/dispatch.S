@@ -1,9 +1,11 @@
 # Starting popups: the timer and idle handlers, the dispatch decision and
-# the switch onto a popup's stack. The idle paths are a few instructions on
-# the interrupted stack; only a dispatch goes further.
+# the start of a popup through the entry path. The idle paths are a few
+# instructions on the interrupted stack; only a dispatch goes further.
         .code16
-#include "platform/asm_macros.h"
-#include "resident/layout.h"
+#include "platform/interrupt_entry.h"
+#include "resident/busy_flags.h"
+#include "resident/popup_layout.h"
+#include "resident/vector_slot_layout.h"
 
         .set PIC_COMMAND, 0x20
         .set PIC_READ_REQUESTS, 0x0A            # OCW3: port 20h reads the IRR
@@ -103,13 +105,13 @@ TryDispatch:
         .size TryDispatch, . - TryDispatch
 
 # Claims the pending popup for a run, interrupts disabled: CF clear when it
-# may start now (DispatchEnabled and PopupTicker 0, UseDosContext decided,
-# its stack marked in use), CF set otherwise, with nothing changed. A popup
-# that waits for DOS needs InDOS and the critical-error byte 0; a popup
-# never starts on a stack that is in use, nor while the master PIC has an
-# interrupt in service (a slave's shows there as IRQ 2): that interrupt's
-# end would wait for the popup, and lower-priority IRQs (the keyboard, the
-# disk) with it. Only the flags change.
+# may start now (DispatchEnabled and PopupTicker 0, UseDosContext decided),
+# CF set otherwise, with nothing changed. A popup that waits for DOS needs
+# InDOS and the critical-error byte 0; a popup never starts on a stack that
+# is in use, nor while the master PIC has an interrupt in service (a
+# slave's shows there as IRQ 2): that interrupt's end would wait for the
+# popup, and lower-priority IRQs (the keyboard, the disk) with it. Only the
+# flags change. Its stack is marked in use by the entry path.
 # Both entries save what they use and point BX at the pending PopupEntry.
 .macro PendingEntryInBX
         pushw   %ax
@@ -145,10 +147,11 @@ ClaimPendingPopup:                              # the idle path: DOS may be used
         outb    %al, $PIC_COMMAND
         testb   %ah, %ah
         jnz     .Lnot_now
-        movzbw  %cs:PopupTable + POPUP_STACK_OWNER(%bx), %si
-        cmpb    $0, %cs:StackInUse(%si)
+        movw    %bx, %si
+        shlw    $POPUP_START_SIZE_SHIFT - POPUP_SIZE_SHIFT, %si
+        movw    %cs:PopupStarts + ENTRY_BUSY(%si), %si
+        cmpb    $0, %cs:(%si)
         jne     .Lnot_now
-        movb    $1, %cs:StackInUse(%si)
         movb    %cs:PopupTable + POPUP_WAIT_FOR_DOS(%bx), %al
         cmpb    $0, %cs:DosContextActive
         je      1f
@@ -166,69 +169,17 @@ ClaimPendingPopup:                              # the idle path: DOS may be used
         popw    %ax
         ret
 
-# Runs the claimed popup (PendingPopup): saves the interrupted registers on
-# the interrupted stack (flags, ES, DS, DI, SI, BP, DX, CX, BX, AX, so AX
-# lies lowest: the routine's argument points there), switches to the
-# popup's stack, runs it through RunPopupBody, and returns from the
-# interrupt with the saved words, which the routine may have changed. The
-# rest of the 32-bit state is kept as on the entry path (interrupt_entry.h):
-# SS, the whole ESP, EAX, ECX, EDX, FS and GS on the popup's stack.
+# Runs the claimed popup (PendingPopup) through the entry path, with the
+# interrupted registers and the interrupt's return frame: its PopupStarts
+# entry calls RunPopupBody on the popup's stack.
         .globl RunPendingPopup
 RunPendingPopup:
-        sti
-        pushfw
-        pushw   %es
-        pushw   %ds
-        pushw   %di
-        pushw   %si
+        pushw   %bx
+        movzbw  %cs:PendingPopup, %bx
+        shlw    $POPUP_START_SIZE_SHIFT, %bx
+        addw    $PopupStarts, %bx
         pushw   %bp
-        pushw   %dx
-        pushw   %cx
-        pushw   %bx
-        pushw   %ax
-        movw    %ss, %dx                # DX:SI: the saved words
-        movw    %sp, %si
-        pushw   %cs
-        popw    %ds
-        movzbw  PendingPopup, %bx
-        shlw    $POPUP_SIZE_SHIFT, %bx
-        cli
-        movw    %ds, %ax
-        movw    %ax, %ss
-        movw    PopupTable + POPUP_STACK_TOP(%bx), %sp
-        pushw   %dx                     # SS, then ESP as LSS loads them: its
-        pushl   %esp                    # upper half is still the program's,
-        popw    %ax                     # and the program's SP takes the place
-        sti                             # of ours
-        pushw   %si
-        pushw   %bx
-        SaveInterruptedState
-        pushw   %ds
-        popw    %es
-        cld
-        movzwl  %sp, %esp
-        movzwl  %bx, %eax
-        shrw    $POPUP_SIZE_SHIFT, %ax  # the handle
-        movzwl  %dx, %edx
-        shll    $16, %edx
-        movw    %si, %dx                # the saved words' far address
-        calll   RunPopupBody
-        cli
-        RestoreInterruptedState
-        popw    %bx
-        movw    %sp, %si
-        lssl    (%si), %esp
-        movzbw  PopupTable + POPUP_STACK_OWNER(%bx), %bx
-        movb    $0, StackInUse(%bx)     # off the popup's stack: it is free
-        sti
-        popw    %ax
-        popw    %bx
-        popw    %cx
-        popw    %dx
+        movw    %sp, %bp
+        xchgw   %bx, 2(%bp)             # the entry point takes BX's place
         popw    %bp
-        popw    %si
-        popw    %di
-        popw    %ds
-        popw    %es
-        popfw
-        iret
+        jmp     InterruptEntry

@@ -2,8 +2,8 @@
 # interrupted program's chain with critical errors turned into failures,
 # INT 24h that fails the call, and INT 1Bh and 23h that ignore the break.
         .code16
-
-        .set ForegroundDos, 4           # ForegroundVectors: 1Bh, 21h, 23h, 24h
+#include "platform/frame_offsets.h"
+#include "resident/dos_context_layout.h"
 
         .section .text.PopupDosGate, "ax"
         .globl PopupDosGate
@@ -13,16 +13,16 @@
 PopupDosGate:
         movb    $0, %cs:PopupErrorCode
         pushfw
-        lcall   *%cs:ForegroundVectors + ForegroundDos
+        lcall   *%cs:ForegroundVectors + FOREGROUND_DOS
         pushw   %bp
         movw    %sp, %bp
         jc      1f
         cmpb    $0, %cs:PopupErrorCode
         jne     1f
-        andb    $0xFE, 6(%bp)           # CF clear
+        andb    $~FLAG_CARRY, 6(%bp)
         popw    %bp
         iret
-1:      orb     $0x01, 6(%bp)           # CF set
+1:      orb     $FLAG_CARRY, 6(%bp)
         cmpb    $0, %cs:PopupErrorCode
         je      2f
         movzbw  %cs:PopupErrorCode, %ax
@@ -42,7 +42,7 @@ PopupCriticalError:
         pushw   %ax
         movw    %di, %ax
         andb    $0x1F, %al
-        addb    $150, %al               # CriticalErrorBase
+        addb    $CRITICAL_ERROR_BASE, %al
         movb    %al, %cs:PopupErrorCode
         popw    %ax
         movb    $0, %al                 # ignore

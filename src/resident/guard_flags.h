@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "resident/layout.h"
+#include "resident/guard_flags_layout.h"
 
 struct GuardFlagsRecord {
   uint8_t BufferBusy;      // the log buffer or the log file is being written
@@ -17,5 +17,6 @@ static_assert(sizeof(GuardFlagsRecord) == 4);
 static_assert(__builtin_offsetof(GuardFlagsRecord, BufferBusy) == GUARD_BUFFER_BUSY);
 static_assert(__builtin_offsetof(GuardFlagsRecord, InsideLogger) == GUARD_INSIDE_LOGGER);
 static_assert(__builtin_offsetof(GuardFlagsRecord, OwnDosCall) == GUARD_OWN_DOS_CALL);
+static_assert(__builtin_offsetof(GuardFlagsRecord, ManagerDosBusy) == GUARD_MANAGER_DOS_BUSY);
 
 extern "C" GuardFlagsRecord GuardFlags;

@@ -1,7 +1,11 @@
 # The keyboard interrupt (hotkeys) and the keyboard services (waits that let
 # popups run, and the module chain queries).
         .code16
-#include "resident/layout.h"
+#include "platform/frame_offsets.h"
+#include "resident/busy_flags.h"
+#include "resident/module_record_layout.h"
+#include "resident/popup_layout.h"
+#include "resident/vector_slot_layout.h"
 
         .set BdaSegment, 0x0040
         .set BdaShiftState, 0x0017
@@ -10,11 +14,11 @@
         .set KeyboardControl, 0x61
         .set PicCommand, 0x20
         .set EndOfInterrupt, 0x20
-        .set ModulePrev, 14
 
 # INT 09h. A hotkey (its scan code with exactly its shift mask among the
-# four shift bits) is requested when nothing else is pending, and swallowed
-# either way: acknowledged and ended here, never seen by the BIOS.
+# four shift bits) is requested through RequestPopup, and swallowed whether
+# the request is taken or not: acknowledged and ended here, never seen by
+# the BIOS.
         .section .text.KeyboardHandler, "ax"
         .globl KeyboardHandler
         .type KeyboardHandler, @function
@@ -52,19 +56,11 @@ KeyboardHandler:
 .Lhotkey:
         movb    %cs:HotkeyPopup(%bx), %bl
         cli
-        cmpb    $0, %cs:DispatchEnabled
-        je      2f
-        cmpw    $0, %cs:PopupTicker
-        jne     2f
-        movb    %bl, %al
-        movzbw  %bl, %bx
-        shlw    $POPUP_SIZE_SHIFT, %bx
-        cmpb    $0, %cs:PopupTable + POPUP_REQUESTED(%bx)
-        jne     2f
-        movb    $1, %cs:PopupTable + POPUP_REQUESTED(%bx)
-        movb    %al, %cs:PendingPopup
-        movw    %cs:HotkeyTicks, %ax
-        movw    %ax, %cs:PopupTicker
+        pushfw                          # an interrupt frame back to 2f, and BL the
+        pushw   %cs                     # popup: RequestHotkeyPopup asks for it
+        pushw   $2f
+        pushw   $HotkeyRequestPoint
+        jmp     InterruptEntry
 2:      sti
         inb     $KeyboardControl, %al   # acknowledge: pulse bit 7
         movb    %al, %ah
@@ -145,8 +141,8 @@ KeyboardServicesHandler:
         movw    %sp, %bp
         pushw   %ax
         lahf
-        andw    $0x4100, %ax            # ZF and CF
-        andb    $0xBE, 6(%bp)
+        andw    $(FLAG_ZERO | FLAG_CARRY) << 8, %ax
+        andb    $~(FLAG_ZERO | FLAG_CARRY), 6(%bp)
         orb     %ah, 6(%bp)
         popw    %ax
         popw    %bp
@@ -167,7 +163,7 @@ KeyboardServicesHandler:
 .Lchain_query:
         cmpb    $0, %cs:ModuleRegistered
         je      .Lchain
-        movl    $0, %cs:OwnModule + ModulePrev
+        movl    $0, %cs:OwnModule + MODULE_PREV
         pushw   %cs
         popw    %es
         movw    $OwnModule, %di
@@ -178,7 +174,7 @@ KeyboardServicesHandler:
 .Llegacy_query:
         cmpb    $0, %cs:ModuleRegistered
         je      .Lchain
-        movl    $0, %cs:OwnModule + ModulePrev
+        movl    $0, %cs:OwnModule + MODULE_PREV
         pushw   %ds
         pushw   $BdaSegment
         popw    %ds

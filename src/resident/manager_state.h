@@ -5,11 +5,11 @@
 #include <stdint.h>
 
 #include "platform/far_memory.h"
-#include "resident/layout.h"
+#include "resident/busy_flags.h"
 
 extern "C" {
 
-// One bit per watched service in progress (BUSY_* in layout.h); no popup
+// One bit per watched service in progress (BUSY_* in busy_flags.h); no popup
 // starts while any is set.
 extern uint16_t BusyFlags;
 

@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include "platform/far_memory.h"
+#include "resident/module_record_layout.h"
 
 // Read and written by other programs in memory: the layout is fixed.
 struct ModuleRecord {
@@ -14,8 +15,12 @@ struct ModuleRecord {
   FarPtr Prev;      // the next newer record; nil at the head
 };
 
-static_assert(sizeof(ModuleRecord) == 18);
-static_assert(__builtin_offsetof(ModuleRecord, Prev) == 14);
+static_assert(sizeof(ModuleRecord) == MODULE_SIZE);
+static_assert(__builtin_offsetof(ModuleRecord, Name) == MODULE_NAME);
+static_assert(__builtin_offsetof(ModuleRecord, Marker) == MODULE_MARKER);
+static_assert(__builtin_offsetof(ModuleRecord, Entry) == MODULE_ENTRY);
+static_assert(__builtin_offsetof(ModuleRecord, Next) == MODULE_NEXT);
+static_assert(__builtin_offsetof(ModuleRecord, Prev) == MODULE_PREV);
 
 constexpr uint16_t ModuleMarker = 0x0400;
 

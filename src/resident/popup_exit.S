@@ -4,20 +4,22 @@
         .section .text.CallPopupRoutine, "ax"
         .globl CallPopupRoutine
         .type CallPopupRoutine, @function
-# CallPopupRoutine(routine /* EAX */, savedRegisters /* EDX */): calls the
+# CallPopupRoutine(routine /* EAX */, interrupted /* EDX */): calls the
 # routine with its argument, after noting in PopupExitSP where to come back
-# to when AbandonPopup is called from inside it. The caller keeps and puts
-# back the PopupExitSP of an outer popup.
+# to when AbandonPopup is called from inside it. Nested popups each come
+# back to their own exit point: an outer popup's is kept meanwhile.
 CallPopupRoutine:
         pushl   %ebp
         pushl   %ebx
         pushl   %esi
         pushl   %edi
+        pushl   PopupExitSP
         movl    %esp, PopupExitSP
         movl    %eax, %ecx
         movl    %edx, %eax
         calll   *%ecx
 .Lresume:
+        popl    PopupExitSP
         popl    %edi
         popl    %esi
         popl    %ebx

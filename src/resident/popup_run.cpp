@@ -1,5 +1,5 @@
-// Running a dispatched popup. The assembly of RunPendingPopup has switched to
-// the popup's stack; here the routine is called, for a popup that waits for
+// Running a dispatched popup. RunPendingPopup has come in through the entry
+// path onto the popup's stack; here the routine is called, for a popup that waits for
 // DOS inside a DOS context: the program's own PSP and DTA, Ctrl-Break off,
 // critical errors failing the call instead of reaching the interrupted
 // program, and everything put back afterwards, DOS's extended error too.
@@ -18,8 +18,8 @@ extern "C" {
 constinit FarPtr ForegroundVectors[4] = {};
 constinit uint8_t PopupErrorCode = 0;
 extern uint32_t PopupExitSP;
-void CallPopupRoutine(PopupRoutine routine, uint32_t savedRegisters);
-void RunPopupBody(uint8_t handle, uint32_t savedRegisters);
+void CallPopupRoutine(PopupRoutine routine, RegisterFrame& interrupted);
+InterruptResult RunPopupBody(RegisterFrame& interrupted);
 void PopupDosGate();
 void PopupCriticalError();
 void IgnoreBreak();
@@ -28,6 +28,7 @@ void IgnoreBreak();
 namespace {
 
 constexpr uint8_t ForegroundNumbers[4] = {0x1B, 0x21, 0x23, 0x24};
+static_assert(ForegroundNumbers[FOREGROUND_DOS / sizeof(FarPtr)] == 0x21);
 
 // The saved state of the interrupted program; DOS contexts do not nest.
 struct SavedDosState {
@@ -57,20 +58,15 @@ void Mouse(uint16_t function) {
   IntCall(0x33, regs);
 }
 
-// Nested popups each come back to their own exit point.
-void CallRoutine(PopupRoutine routine, uint32_t savedRegisters) {
-  const uint32_t outer = PopupExitSP;
-  CallPopupRoutine(routine, savedRegisters);
-  PopupExitSP = outer;
-}
-
 int ForegroundIndex(uint8_t intNo) {
   for (int i = 0; i != 4; ++i)
     if (ForegroundNumbers[i] == intNo) return i;
   return -1;
 }
 
-void RunInDosContext(PopupRoutine routine, uint32_t savedRegisters) {
+// The DOS context's set-up and tear-down are calls of their own, so that
+// their temporaries are off the stack while the routine runs.
+__attribute__((noinline)) void EnterDosContext() {
   SetBusy(BUSY_DOS_SWITCH);
   DosContextActive = 1;
   DispatchEnabled = 1;
@@ -88,9 +84,9 @@ void RunInDosContext(PopupRoutine routine, uint32_t savedRegisters) {
   Saved.Psp = GetPspAnyTime();
   SetPspAnyTime(ProgramPsp);
   ClearBusy(BUSY_DOS_SWITCH);
+}
 
-  CallRoutine(routine, savedRegisters);
-
+__attribute__((noinline)) void LeaveDosContext() {
   SetBusy(BUSY_DOS_SWITCH);
   SetPspAnyTime(Saved.Psp);
   DosSetDta(Saved.Dta);
@@ -115,18 +111,24 @@ ShieldFromTermination::~ShieldFromTermination() {
   DosSetVector(0x23, break_);
 }
 
-// Called by RunPendingPopup on the popup's stack, interrupts enabled.
-void RunPopupBody(uint8_t handle, uint32_t savedRegisters) {
-  PopupEntry& entry = PopupTable[handle];
+// The handler of every PopupStarts entry, on the popup's stack with
+// interrupts disabled: PendingPopup is the claimed popup, and stays so
+// while dispatches are disabled.
+InterruptResult RunPopupBody(RegisterFrame& interrupted) {
+  PopupEntry& entry = PopupTable[PendingPopup];
+  EnableInterrupts();
   Mouse(0x0002);  // hide the cursor
-  if (UseDosContext) {
-    RunInDosContext(entry.Routine, savedRegisters);
+  const bool ownContext = UseDosContext;
+  if (ownContext) {
+    EnterDosContext();
   } else {
     DispatchEnabled = 1;
-    CallRoutine(entry.Routine, savedRegisters);
   }
+  CallPopupRoutine(entry.Routine, interrupted);
+  if (ownContext) LeaveDosContext();
   Mouse(0x0001);  // show it again
   entry.Requested = 0;
+  return InterruptResult::Return;
 }
 
 FarPtr GetForegroundVector(uint8_t intNo) {

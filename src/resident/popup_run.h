@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include "platform/far_memory.h"
+#include "resident/dos_context_layout.h"
 #include "resident/popups.h"
 
 extern "C" {
@@ -18,7 +19,7 @@ extern uint8_t PopupErrorCode;
 [[noreturn]] void AbandonPopup();
 }
 
-constexpr uint8_t CriticalErrorBase = 150;
+constexpr uint8_t CriticalErrorBase = CRITICAL_ERROR_BASE;
 
 // The ForegroundVectors entry of 1Bh, 21h, 23h or 24h; nil for any other.
 FarPtr GetForegroundVector(uint8_t intNo);

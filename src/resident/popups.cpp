@@ -5,8 +5,11 @@
 #include "platform/sections.h"
 
 extern "C" {
+InterruptResult RunPopupBody(RegisterFrame& interrupted);
+InterruptResult RequestHotkeyPopup(RegisterFrame& keyboard);
+
 constinit PopupEntry PopupTable[MaxPopups + 1] = {};
-constinit uint8_t StackInUse[MaxPopups + 1] = {};
+constinit InterruptEntryPoint PopupStarts[MaxPopups + 1] = {};
 constinit uint8_t HotkeyPopup[MaxHotkeyScan + 1] = {};
 constinit uint8_t HotkeyMask[MaxHotkeyScan + 1] = {};
 constinit uint8_t DispatchEnabled = 0;
@@ -15,10 +18,17 @@ constinit uint16_t PopupTicker = 0;
 constinit uint16_t HotkeyTicks = 36;
 constinit uint8_t DosContextActive = 0;
 constinit uint8_t UseDosContext = 0;
+ResidentStack char RequestStack[RequestStackSize];
+constinit uint8_t RequestBusy = 0;
+// The keyboard handler's way to RequestPopup for a hotkey (keyboard.S): the
+// entry path returns into that handler, which then ends the interrupt.
+constinit InterruptEntryPoint HotkeyRequestPoint{&RequestHotkeyPopup, RequestStack + RequestStackSize, &RequestBusy,
+                                                 nullptr};
 }
 
 InstallerCode void ClearPopupTables() {
   for (PopupEntry& entry : PopupTable) entry = PopupEntry{};
+  for (InterruptEntryPoint& start : PopupStarts) start = InterruptEntryPoint{};
   for (uint8_t scan = 0; scan <= MaxHotkeyScan; ++scan) HotkeyPopup[scan] = HotkeyMask[scan] = 0;
 }
 
@@ -29,8 +39,9 @@ InstallerCode bool DefinePopup(uint8_t& handle, PopupRoutine routine, char* stac
     // Popups that share a stack never run at the same time: they share the
     // mark that one of them runs.
     uint8_t owner = 1;
-    while (owner != n && PopupTable[owner].StackTop != stackTop) ++owner;
-    entry = PopupEntry{routine, stackTop, 1, 0, owner, {}};
+    while (owner != n && PopupStarts[owner].StackTop != stackTop) ++owner;
+    entry = PopupEntry{routine, 1, 0, 0, 0};
+    PopupStarts[n] = InterruptEntryPoint{&RunPopupBody, stackTop, &PopupTable[owner].StackInUse, nullptr};
     handle = n;
     return true;
   }
@@ -38,7 +49,7 @@ InstallerCode bool DefinePopup(uint8_t& handle, PopupRoutine routine, char* stac
 }
 
 InstallerCode void NeverNested(uint8_t popup, uint8_t other) {
-  PopupTable[popup].StackOwner = PopupTable[other].StackOwner;
+  PopupStarts[popup].Busy = PopupStarts[other].Busy;
 }
 
 InstallerCode bool DefineHotkey(Hotkey hotkey, PopupRoutine routine, char* stackTop, bool waitForDos) {
@@ -61,6 +72,12 @@ void RequestPopup(uint8_t handle, uint16_t ticks) {
   entry.Requested = 1;
   PendingPopup = handle;
   PopupTicker = ticks;
+}
+
+// From the keyboard handler, BL the hotkey's popup.
+InterruptResult RequestHotkeyPopup(RegisterFrame& keyboard) {
+  RequestPopup(keyboard.BL, HotkeyTicks);
+  return InterruptResult::Return;
 }
 
 void EnablePopups() { DispatchEnabled = 1; }

@@ -5,31 +5,31 @@
 #include <stdint.h>
 
 #include "platform/far_memory.h"
-#include "resident/layout.h"
+#include "platform/interrupt_entry.h"
+#include "resident/popup_layout.h"
 
-// A popup routine. Its argument is the far address (offset in the low word)
-// of the interrupted code's AX, BX, CX, DX, BP, SI, DI, DS, ES and flags,
-// which are loaded back when the popup has finished.
-using PopupRoutine = void (*)(uint32_t savedRegisters);
+// A popup routine. Its argument is the interrupted code's registers as the
+// entry path saves them; what the routine leaves there is loaded back when
+// the popup has finished.
+using PopupRoutine = void (*)(RegisterFrame& interrupted);
 
 struct PopupEntry {
   PopupRoutine Routine;  // nullptr: the entry is free
-  char* StackTop;        // the address just past the end of the routine's stack
   uint8_t WaitForDos;    // run only when DOS is free, in a DOS context of its own
   uint8_t Requested;     // requested, and not yet finished or dropped
-  uint8_t StackOwner;    // the first popup with the same stack: StackInUse is kept there
-  uint8_t Reserved[5];
+  uint8_t StackInUse;    // a popup runs on this one's stack (kept at the first popup with that stack)
+  uint8_t Reserved;
 };
 
 #ifdef VUZ_TARGET_DOS  // the layout the assembly reads
-static_assert(__builtin_offsetof(PopupEntry, StackTop) == POPUP_STACK_TOP);
+static_assert(__builtin_offsetof(PopupEntry, Routine) == POPUP_ROUTINE);
 static_assert(__builtin_offsetof(PopupEntry, WaitForDos) == POPUP_WAIT_FOR_DOS);
 static_assert(__builtin_offsetof(PopupEntry, Requested) == POPUP_REQUESTED);
-static_assert(__builtin_offsetof(PopupEntry, StackOwner) == POPUP_STACK_OWNER);
 static_assert(sizeof(PopupEntry) == POPUP_SIZE && (1 << POPUP_SIZE_SHIFT) == POPUP_SIZE);
+static_assert(sizeof(InterruptEntryPoint) == 1 << POPUP_START_SIZE_SHIFT);
 #endif
 
-constexpr uint8_t MaxPopups = 8;
+constexpr uint8_t MaxPopups = MAX_POPUPS;
 constexpr uint8_t MaxHotkeyScan = MAX_HOTKEY_SCAN;
 
 // A hotkey: the shift mask (01h right Shift, 02h left Shift, 04h Ctrl, 08h
@@ -38,7 +38,9 @@ using Hotkey = uint16_t;
 
 extern "C" {
 extern PopupEntry PopupTable[MaxPopups + 1];  // handles 1 to 8
-extern uint8_t StackInUse[MaxPopups + 1];     // by StackOwner: a popup runs on that stack
+// How each popup starts: RunPopupBody on the popup's stack through the
+// entry path, Busy the StackInUse of its stack, never a previous handler.
+extern InterruptEntryPoint PopupStarts[MaxPopups + 1];
 // HotkeyTable, by scan code: the popup (0: none) and the shift mask.
 extern uint8_t HotkeyPopup[MaxHotkeyScan + 1];
 extern uint8_t HotkeyMask[MaxHotkeyScan + 1];
@@ -49,7 +51,15 @@ extern uint16_t PopupTicker;      // busy ticks a pending request may still wait
 extern uint16_t HotkeyTicks;      // PopupTicker of a hotkey request
 extern uint8_t DosContextActive;  // a popup runs in the DOS context
 extern uint8_t UseDosContext;     // decided at each dispatch
+
+// The stack of the entry points whose handlers only request a popup (a
+// hotkey's, the flush's): they run with interrupts disabled throughout, so
+// one stack serves them all.
+extern char RequestStack[];
+extern uint8_t RequestBusy;
 }
+
+constexpr uint16_t RequestStackSize = 112;  // a request takes 82 bytes of it
 
 // Takes the lowest free entry (WaitForDos 1); false when all are taken.
 bool DefinePopup(uint8_t& handle, PopupRoutine routine, char* stackTop);
@@ -60,7 +70,11 @@ void NeverNested(uint8_t popup, uint8_t other);
 // False for scan code 00h or above 58h, a scan code that has a hotkey, or
 // no free popup entry.
 bool DefineHotkey(Hotkey hotkey, PopupRoutine routine, char* stackTop, bool waitForDos);
-// Asks for the popup; a request that cannot be accepted is dropped.
+// Asks for the popup, for the hotkeys and every other client alike. A
+// request that cannot be accepted (popups disabled, the popup requested or
+// running already) is dropped; one made while another is pending replaces
+// that one. So no hotkey waits behind the flush, which its timer tick asks
+// for again once nothing is pending.
 void RequestPopup(uint8_t handle, uint16_t ticks);
 void EnablePopups();
 void DisablePopups();

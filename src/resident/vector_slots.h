@@ -5,7 +5,7 @@
 
 #include "platform/far_memory.h"
 #include "platform/int_call.h"
-#include "resident/layout.h"
+#include "resident/vector_slot_layout.h"
 
 struct VectorSlot {
   uint8_t IntNo;       // interrupt the slot hooks
@@ -15,25 +15,18 @@ struct VectorSlot {
 };
 
 static_assert(__builtin_offsetof(VectorSlot, OldVector) == SLOT_OLD_VECTOR);
+static_assert(__builtin_offsetof(VectorSlot, InUse) == SLOT_IN_USE);
 static_assert(sizeof(VectorSlot) == SLOT_SIZE);
 
-constexpr uint8_t VectorSlotCount = 30;
+constexpr uint8_t VectorSlotCount = VECTOR_SLOT_COUNT;
 
 extern "C" {
 // Slots 1 to 30; entry 0 is not a slot.
 extern VectorSlot VectorSlots[VectorSlotCount + 1];
 }
 
-// The logger's slots.
-constexpr uint8_t TimerTickSlot = TIMER_TICK_SLOT;
-constexpr uint8_t DosSlot = DOS_SLOT;
-constexpr uint8_t AbsoluteReadSlot = 17;
-constexpr uint8_t AbsoluteWriteSlot = 18;
-constexpr uint8_t EquipmentSlot = 19;
-constexpr uint8_t MemorySizeSlot = 20;
-
 // The INT 21h handler in place before the logger's hook.
-inline FarPtr& PreviousDosVector() { return VectorSlots[DosSlot].OldVector; }
+inline FarPtr& PreviousDosVector() { return VectorSlots[DOS_SLOT].OldVector; }
 
 // Hooks intNo through the slot; false, with nothing changed, for a slot
 // number outside 1 to 30 or a slot in use.

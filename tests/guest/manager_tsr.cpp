@@ -65,19 +65,19 @@ void Append(const char* line, uint16_t length) {
   ++AppendRuns;
 }
 
-void AppendPopup(uint32_t) {
+void AppendPopup(RegisterFrame&) {
   PopupDta = DosGetDta();
   PopupPsp = DosGetPsp();
   Append("append\r\n", 8);
 }
 
-void DosHotkey(uint32_t) { Append("hotkey\r\n", 8); }
+void DosHotkey(RegisterFrame&) { Append("hotkey\r\n", 8); }
 
-void NoDosHotkey(uint32_t) { ++NoDosRuns; }
+void NoDosHotkey(RegisterFrame&) { ++NoDosRuns; }
 
 // Waits three ticks with dispatching allowed, after asking for AppendPopup,
 // which then runs on top of it, inside the same DOS context.
-void SlowPopup(uint32_t) {
+void SlowPopup(RegisterFrame&) {
   const uint16_t before = AppendRuns;
   RequestPopup(AppendHandle, 18);
   const uint16_t start = PeekWord(BdaTicks);
@@ -101,16 +101,16 @@ void Descend(uint8_t depth) {
 }
 
 // Changes what the tear-down must put back, then leaves from deep inside.
-void AbandonPopupRoutine(uint32_t) {
+void AbandonPopupRoutine(RegisterFrame&) {
   DosSetDta(MakeFarPtr(OwnSegment(), NearOffset(AbandonDta)));
   DosSetBreak(1);
   Descend(5);
 }
 
-void ChangeAxPopup(uint32_t saved) { PokeWord(MakeFarPtr(static_cast<uint16_t>(saved >> 16), static_cast<uint16_t>(saved)), 0x1234); }
+void ChangeAxPopup(RegisterFrame& interrupted) { interrupted.AX = 0x1234; }
 
 // Asks DOS for the keyboard status while a Ctrl-C waits in the buffer.
-void CtrlCPopup(uint32_t) {
+void CtrlCPopup(RegisterFrame&) {
   RegisterFrame regs = ServiceFrame(0x0B00);
   DosCall(regs);
   ++CtrlCRuns;
@@ -166,7 +166,7 @@ InstallerCode char ReadCommandLine() {
 InstallerCode void UnloadResidentCopy(FarPtr record) {
   RestoreAllVectors();
   RegisterFrame regs = ServiceFrame(0x0200);
-  EmulateInterrupt(regs, PeekFarPtr(FarAdvance(record, 6)));
+  EmulateInterrupt(regs, ModuleEntry(record));
   Write(regs.AL ? InstallerText("unloaded\r\n") : InstallerText("refused\r\n"));
   Halt(0);
 }
@@ -188,14 +188,14 @@ InstallerCode void Install() {
     Halt(1);
   }
   RegisterModule(name, OwnHandler(GuestCommandEntry));
-  bool ok = InstallVector(0x25, 17, OwnHandler(GuestAbsoluteReadHook)) && DefinePopup(AppendHandle, AppendPopup, PopupStack + sizeof PopupStack) &&
+  bool ok = InstallVector(0x25, ABSOLUTE_READ_SLOT, OwnHandler(GuestAbsoluteReadHook)) && DefinePopup(AppendHandle, AppendPopup, PopupStack + sizeof PopupStack) &&
             DefineHotkey(0x031E, DosHotkey, HotkeyStack + sizeof HotkeyStack, true) &&
             DefineHotkey(0x0330, NoDosHotkey, HotkeyStack + sizeof HotkeyStack, false) &&
             DefinePopup(SlowHandle, SlowPopup, SlowStack + sizeof SlowStack) &&
             DefinePopup(AbandonHandle, AbandonPopupRoutine, PopupStack + sizeof PopupStack) &&
             DefinePopup(ChangeAxHandle, ChangeAxPopup, PopupStack + sizeof PopupStack) &&
             DefinePopup(CtrlCHandle, CtrlCPopup, PopupStack + sizeof PopupStack);
-  if (ok && fail) ok = InstallVector(0x25, 17, OwnHandler(GuestAbsoluteReadHook));  // slot 17 is taken
+  if (ok && fail) ok = InstallVector(0x25, ABSOLUTE_READ_SLOT, OwnHandler(GuestAbsoluteReadHook));  // the slot is taken
   if (!ok) {
     Write(InstallerText("Error - Unable to install\r\n"));
     Halt(1);

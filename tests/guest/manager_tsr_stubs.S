@@ -1,8 +1,8 @@
 # Entry stubs of the manager guest: its command entry, and a pass-through
-# hook of INT 25h in slot 17 (a second hook of an interrupt the manager
-# watches, as the logger has).
+# hook of INT 25h in the logger's slot for it (a second hook of an interrupt
+# the manager watches, as the logger has).
         .code16
-#include "resident/layout.h"
+#include "resident/vector_slot_layout.h"
 
         .section .text.GuestCommandEntry, "ax"
         .globl GuestCommandEntry
@@ -12,4 +12,4 @@ GuestCommandEntry:
 
         .globl GuestAbsoluteReadHook
 GuestAbsoluteReadHook:
-        ljmp    *%cs:SLOT_OLD(17)
+        ljmp    *%cs:SLOT_OLD(ABSOLUTE_READ_SLOT)

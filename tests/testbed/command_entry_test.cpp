@@ -28,7 +28,7 @@ void ExpectAsSent(const RegisterFrame& sent, const RegisterFrame& got, bool alOu
 std::string Records(const CommandEntry& t) {
   return t.machine.ReadBlock(t.At("ResidentSettings"), sizeof(ResidentSettingsRecord)) +
          t.machine.ReadBlock(t.At("FunctionOptions"), 256 * 3) + t.machine.ReadBlock(t.At("LogFileName"), 80) +
-         t.machine.ReadBlock(t.At("LogBuffer", 4096), 2);
+         t.machine.ReadBlock(t.At("LogBuffer", BUFFER_NEXT_FREE), 2);
 }
 
 struct ReadCase {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "expected_texts.h"
+#include "resident/popup_layout.h"
 #include "resident_helpers.h"
 #include "resident_logger.h"
 #include "testbed/testbed.h"
@@ -570,7 +571,8 @@ TEST_F(Installer, FailuresAfterHookingPutEveryVectorBack) {
     const std::vector<uint32_t> vectors = AllVectors(machine);
     ASSERT_EQ(Start("log.txt", 2000000).End, Ending::LimitReached);
     const Program& program = machine.LastProgram();
-    for (uint16_t n = 1; n <= 8; ++n) machine.WriteDword(FarAdvance(*program.Symbol("PopupTable"), static_cast<uint16_t>(n * 16)), 0x0100);
+    for (uint16_t n = 1; n <= MAX_POPUPS; ++n)
+      machine.WriteDword(FarAdvance(*program.Symbol("PopupTable"), static_cast<uint16_t>(n * POPUP_SIZE + POPUP_ROUTINE)), 0x0100);
     Type("e");
     const RunResult run = machine.Continue();
     ASSERT_EQ(run.End, Ending::Exited) << run.FaultText << machine.ScreenText();

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "capture/log_buffer_layout.h"
 #include "expected_texts.h"
 #include "resident_helpers.h"
 #include "testbed/testbed.h"
@@ -69,7 +70,7 @@ class LoggerTest : public ResidentProgramTest {
     return machine.ReadFile(name).value_or("<no file>");
   }
 
-  uint16_t NextFree() const { return Word("LogBuffer", 4096); }
+  uint16_t NextFree() const { return Word("LogBuffer", BUFFER_NEXT_FREE); }
 };
 
 }  // namespace testbed

@@ -7,6 +7,11 @@
 #include <cstdio>
 
 #include "guest_code.h"
+#include "resident/busy_flags.h"
+#include "resident/dos_context_layout.h"
+#include "resident/guard_flags_layout.h"
+#include "resident/popup_layout.h"
+#include "resident/vector_slot_layout.h"
 #include "resident_helpers.h"
 #include "testbed/testbed.h"
 
@@ -22,8 +27,6 @@ constexpr uint8_t ChangeAxHandle = 6;
 constexpr uint8_t CtrlCHandle = 7;
 constexpr uint8_t ScanA = 0x1E;  // DosHotkey: both Shift keys and A
 constexpr uint8_t ScanB = 0x30;  // NoDosHotkey: both Shift keys and B
-constexpr int PopupSize = 16;
-constexpr int SlotSize = 12;
 
 class Manager : public ResidentProgramTest {
  protected:
@@ -34,8 +37,8 @@ class Manager : public ResidentProgramTest {
     return tsr;
   }
 
-  bool Requested(uint8_t handle) const { return Byte("PopupTable", static_cast<uint16_t>(handle * PopupSize + 9)) != 0; }
-  bool SlotInUse(uint8_t slot) const { return Byte("VectorSlots", static_cast<uint16_t>(slot * SlotSize + 10)) != 0; }
+  bool Requested(uint8_t handle) const { return Byte("PopupTable", static_cast<uint16_t>(handle * POPUP_SIZE + POPUP_REQUESTED)) != 0; }
+  bool SlotInUse(uint8_t slot) const { return Byte("VectorSlots", static_cast<uint16_t>(slot * SLOT_SIZE + SLOT_IN_USE)) != 0; }
 
   // Calls a module's command entry as the configuration program would: with
   // the flags pushed and a far call, here through a spare vector.
@@ -94,7 +97,7 @@ TEST_F(Manager, PopupRunsAtTheNextTickInADosContextOfItsOwn) {
   // ...and the interrupted program finds everything as it was.
   EXPECT_TRUE(StateOf(machine) == before);
   EXPECT_FALSE(Requested(AppendHandle));
-  EXPECT_EQ(Byte("GuardFlags", 3), 0);  // ManagerDosBusy
+  EXPECT_EQ(Byte("GuardFlags", GUARD_MANAGER_DOS_BUSY), 0);
   EXPECT_EQ(Byte("DosContextActive"), 0);
   ExpectNoViolations();
 }
@@ -112,7 +115,7 @@ TEST_F(Manager, CriticalErrorInAPopupFailsItsCallAndNeverReachesTheProgram) {
   Request(AppendHandle);
   machine.Idle(3);
   machine.SetDriveNotReady(0);
-  EXPECT_EQ(Word("LastError"), 150 + 2);  // drive not ready is critical error 2
+  EXPECT_EQ(Word("LastError"), CRITICAL_ERROR_BASE + 2);  // drive not ready is critical error 2
   EXPECT_EQ(foregroundCriticalErrors, 0u);
   EXPECT_EQ(Word("AppendRuns"), 0);
   EXPECT_TRUE(StateOf(machine) == before);
@@ -139,7 +142,7 @@ TEST_F(ManagerWhereFailIsNotAllowed, CriticalErrorInAPopupIsIgnoredAndTheProgram
   Request(AppendHandle);
   machine.Idle(3);
   machine.SetDriveNotReady(0);
-  EXPECT_EQ(Word("LastError"), 150 + 2);
+  EXPECT_EQ(Word("LastError"), CRITICAL_ERROR_BASE + 2);
   EXPECT_EQ(Word("AppendRuns"), 0);
   EXPECT_EQ(AllVectors(machine), vectors);
   EXPECT_EQ(machine.ReadWord(MakeFarPtr(static_cast<uint16_t>(tsr.Psp - 1), 1)), tsr.Psp);  // its block's owner
@@ -164,7 +167,7 @@ TEST_F(Manager, RequestWaitsWhileDosIsBusyAndLapsesAfterItsBusyTicks) {
   EXPECT_EQ(Word("AppendRuns"), 1);
 
   // A watched service busy at every tick: each tick counts; the third drops it.
-  machine.WriteWord(At("BusyFlags"), 0x0010);  // as while INT 13h runs
+  machine.WriteWord(At("BusyFlags"), BUSY_DISK);  // as while INT 13h runs
   Request(AppendHandle, 3);
   machine.Idle(2);
   EXPECT_TRUE(Requested(AppendHandle));
@@ -226,7 +229,7 @@ TEST_F(Manager, BusyWrapperMarksTheDiskBusyOnlyWhileTheBiosServesIt) {
   regs.AX = 0x0201;
   regs.Flags = CarryFlag;
   machine.Interrupt(0x13, regs);
-  EXPECT_EQ(busyInside, 0x0010);
+  EXPECT_EQ(busyInside, BUSY_DISK);
   EXPECT_EQ(Word("BusyFlags"), 0);
   EXPECT_EQ(regs.Flags & CarryFlag, 0);  // the BIOS's flags reach the caller
 }
@@ -339,17 +342,22 @@ TEST_F(Hotkeys, HotkeyThatWaitsForDosWritesItsFile) {
   ExpectNoViolations();
 }
 
-TEST_F(Hotkeys, HotkeyWhileAnotherRequestIsPendingIsSwallowedAndNotRequested) {
+// A hotkey is requested as any popup is: it replaces the request pending,
+// so it never waits behind one (the flush is asked for again anyway).
+TEST_F(Hotkeys, HotkeyWhileAnotherRequestIsPendingReplacesItAndIsSwallowed) {
   Install();
   machine.WriteByte(machine.InDosAddress(), 1);
   Request(AppendHandle);
-  Chord(ScanB, 'B', {ScanLeftShift, ScanRightShift});
-  EXPECT_FALSE(Requested(NoDosHotkeyHandle));
+  Chord(ScanA, 'A', {ScanLeftShift, ScanRightShift});
+  EXPECT_TRUE(Requested(DosHotkeyHandle));
+  EXPECT_FALSE(Requested(AppendHandle));
+  EXPECT_EQ(Byte("PendingPopup"), DosHotkeyHandle);
   EXPECT_EQ(BufferedKey(), 0);
   machine.WriteByte(machine.InDosAddress(), 0);
   machine.Idle(2);
+  EXPECT_EQ(PopupFile(), "hotkey\r\n");  // and no "append"
   EXPECT_EQ(Word("AppendRuns"), 1);
-  EXPECT_EQ(Word("NoDosRuns"), 0);
+  ExpectNoViolations();
 }
 
 TEST_F(Manager, PopupsNestAndTheInnerOneSharesTheDosContext) {
@@ -443,10 +451,10 @@ TEST_P(ManagerVersions, LocateTheCriticalErrorByteAndChooseTheWatchedServices) {
   EXPECT_EQ(machine.ReadByte(*tsr.Symbol("FailSupported")), c.FailSupported ? 1 : 0);
   const FarPtr slots = *tsr.Symbol("VectorSlots");
   for (uint8_t slot : {4, 6, 8})
-    EXPECT_EQ(machine.ReadByte(FarAdvance(slots, static_cast<uint16_t>(slot * SlotSize + 10))), c.WatchesVideo ? 1 : 0)
+    EXPECT_EQ(machine.ReadByte(FarAdvance(slots, static_cast<uint16_t>(slot * SLOT_SIZE + SLOT_IN_USE))), c.WatchesVideo ? 1 : 0)
         << int(slot);
   for (uint8_t slot : {1, 2, 3, 5, 7, 9, 10, 11})
-    EXPECT_EQ(machine.ReadByte(FarAdvance(slots, static_cast<uint16_t>(slot * SlotSize + 10))), 1) << int(slot);
+    EXPECT_EQ(machine.ReadByte(FarAdvance(slots, static_cast<uint16_t>(slot * SLOT_SIZE + SLOT_IN_USE))), 1) << int(slot);
   EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front();
 }
 
@@ -561,9 +569,9 @@ TEST_F(Manager, TwoModulesFindEachOtherAndTheNewerOneComesFirst) {
   EXPECT_EQ(query.AX, 0x0F0F);
   const FarPtr head = MakeFarPtr(query.ES, query.DI);
   EXPECT_TRUE(SameFarPtr(head, *newer.Symbol("OwnModule")));
-  const FarPtr next = machine.Cpu().ReadFarPtr(head.Segment, static_cast<uint16_t>(head.Offset + 10));
+  const FarPtr next = machine.Cpu().ReadFarPtr(head.Segment, static_cast<uint16_t>(head.Offset + MODULE_NEXT));
   EXPECT_TRUE(SameFarPtr(next, *older.Symbol("OwnModule")));
-  EXPECT_TRUE(SameFarPtr(machine.Cpu().ReadFarPtr(next.Segment, static_cast<uint16_t>(next.Offset + 14)), head));
+  EXPECT_TRUE(SameFarPtr(machine.Cpu().ReadFarPtr(next.Segment, static_cast<uint16_t>(next.Offset + MODULE_PREV)), head));
   const FarPtr name = machine.Cpu().ReadFarPtr(next.Segment, next.Offset);
   EXPECT_EQ(machine.ReadBlock(name, 4), std::string("\x03ONE", 4));
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "resident/module_record_layout.h"
 #include "testbed/testbed.h"
 
 namespace testbed {
@@ -96,19 +97,19 @@ inline RegisterFrame AskModuleChain(Testbed& machine) {
 
 // The command entry of a module record: the far pointer at +6.
 inline FarPtr EntryOfRecord(Testbed& machine, FarPtr record) {
-  return machine.Cpu().ReadFarPtr(record.Segment, static_cast<uint16_t>(record.Offset + 6));
+  return machine.Cpu().ReadFarPtr(record.Segment, static_cast<uint16_t>(record.Offset + MODULE_ENTRY));
 }
 // The command entry of a program's own module record.
 inline FarPtr EntryOfModule(Testbed& machine, const Program& module) {
   return EntryOfRecord(machine, *module.Symbol("OwnModule"));
 }
 // The command entry of the module with the counted name, found along the
-// chain from its head (Next at +10); nil when none answers to that name.
+// chain from its head (Next at MODULE_NEXT); nil when none answers to that name.
 inline FarPtr FindModuleEntry(Testbed& machine, const std::string& countedName) {
   const RegisterFrame query = AskModuleChain(machine);
   if (query.AX != 0x0F0F) return FarPtr{0, 0};
   for (FarPtr record = MakeFarPtr(query.ES, query.DI); !IsNil(record);
-       record = machine.Cpu().ReadFarPtr(record.Segment, static_cast<uint16_t>(record.Offset + 10))) {
+       record = machine.Cpu().ReadFarPtr(record.Segment, static_cast<uint16_t>(record.Offset + MODULE_NEXT))) {
     const FarPtr name = machine.Cpu().ReadFarPtr(record.Segment, record.Offset);
     if (machine.ReadBlock(name, countedName.size()) == countedName) return EntryOfRecord(machine, record);
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/log_buffer_layout.h"
 #include "capture/resident_settings.h"
 #include "resident_helpers.h"
 #include "testbed/testbed.h"
@@ -38,7 +39,7 @@ class ResidentLogger : public ResidentProgramTest {
   uint8_t Setting(uint16_t field) const { return Byte("ResidentSettings", field); }
   // SP after an interrupt that returned with IRET.
   uint16_t ReturnSp() const { return returnSp; }
-  uint16_t NextFree() const { return Word("LogBuffer", 4096); }
+  uint16_t NextFree() const { return Word("LogBuffer", BUFFER_NEXT_FREE); }
 
   // The command entry, found as the configuration program finds it: the
   // chain head from INT 16h AX = F0F0h, then along Next to the name "VUZ".
