@@ -58,20 +58,22 @@ NulLogFileName::NulLogFileName() {
   Chars[LogFileName.Length] = '\0';
 }
 
-void FlushLogBuffer(RegisterFrame&) {
+namespace {
+
+void WritePendingLines() {
   GuardFlags.BufferBusy = 1;
   const uint16_t count = static_cast<uint16_t>(LogBuffer.NextFree - 1);
   AccountFlush(WriteBuffer(count), count);
   GuardFlags.BufferBusy = 0;
 }
 
-namespace {
-
 void FlushIfPending() {
-  if (LogBuffer.NextFree > 1) FlushLogBuffer(0);
+  if (LogBuffer.NextFree > 1) WritePendingLines();
 }
 
 }  // namespace
+
+void FlushLogBuffer(RegisterFrame&) { WritePendingLines(); }
 
 // The first flush makes room for the notices, the second writes them.
 uint32_t FlushBeforeLeaving() {
