@@ -20,7 +20,7 @@
 #include "capture/log_line.h"
 #include "capture/resident_settings.h"
 #include "decode/information.h"
-#include "decode/log_dos_call.h"
+#include "capture/log_dos_call.h"
 #include "platform/host/host_machine.h"
 #include "resident/vector_slots.h"
 

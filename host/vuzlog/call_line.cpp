@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "decode/log_dos_call.h"
+#include "decode/function_names.h"
 #include "dos_functions.h"
 
 namespace {

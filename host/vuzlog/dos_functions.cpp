@@ -4,7 +4,6 @@
 #include <unordered_map>
 
 #include "decode/function_names.h"
-#include "decode/log_dos_call.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <charconv>
 
 #include "capture/log_line.h"
-#include "decode/log_dos_call.h"
+#include "decode/function_names.h"
 
 namespace {
 

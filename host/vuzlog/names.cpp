@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "call_line.h"
-#include "decode/log_dos_call.h"
+#include "decode/function_names.h"
 #include "dos_functions.h"
 
 namespace {

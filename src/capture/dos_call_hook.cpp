@@ -2,7 +2,7 @@
 // logger's stack.
 #include "capture/dos_call_hook.h"
 
-#include "decode/log_dos_call.h"
+#include "capture/log_dos_call.h"
 #include "platform/interrupt_entry.h"
 #include "resident/guard_flags.h"
 #include "resident/psp_calls.h"

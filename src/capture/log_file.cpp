@@ -8,7 +8,6 @@
 #include "decode/value_format.h"
 #include "platform/dos_services.h"
 #include "platform/sections.h"
-#include "resident/guard_flags.h"
 #include "resident/popups.h"
 
 ResidentStack char FlushStack[FlushStackSize];
@@ -45,12 +44,6 @@ uint16_t WriteBuffer(uint16_t count) {
   return written.Ok && written.Value <= count ? written.Value : 0;
 }
 
-void AppendLineText(const char* text) {
-  ClearText(LogLine.Text);
-  ::AppendText(LogLine.Text, text);
-  AppendLogLine();
-}
-
 }  // namespace
 
 NulLogFileName::NulLogFileName() {
@@ -61,10 +54,9 @@ NulLogFileName::NulLogFileName() {
 namespace {
 
 void WritePendingLines() {
-  GuardFlags.BufferBusy = 1;
+  const BufferWrite writing;
   const uint16_t count = static_cast<uint16_t>(LogBuffer.NextFree - 1);
   AccountFlush(WriteBuffer(count), count);
-  GuardFlags.BufferBusy = 0;
 }
 
 void FlushIfPending() {
@@ -84,61 +76,54 @@ uint32_t FlushBeforeLeaving() {
 }
 
 void BorderLine(const CountedText& text, char left, char right, char junction) {
-  CountedText& line = LogLine.Text;
-  ClearText(line);
+  LineText line;
   for (uint8_t i = 0; i != text.Length; ++i)
     AppendChar(line, i == 0 ? left : i + 1 == text.Length ? right : text.Chars()[i] == BoxBar ? junction : '\xC4');
-  AppendLogLine();
+  AppendPlainLine(line);
 }
 
 void DrawBox(const CountedText& text) {
   BorderLine(text, '\xDA', '\xBF', '\xC2');
-  ClearText(LogLine.Text);
-  ::AppendText(LogLine.Text, text);
-  AppendLogLine();
+  AppendPlainLine(text);
   BorderLine(text, '\xC0', '\xD9', '\xC1');
-  AppendLineText("");
+  AppendPlainLine(FixedText<1>{});
 }
 
+// The titles are those of the columns a call's line has at this moment.
 void WriteSessionHeader() {
-  ResidentSettingsRecord& s = ResidentSettings;
-  const Boolean noted[4] = {s.ShowTime, s.ShowDate, s.ShowInterruptNumber, s.ShowFunctionNumber};
-  s.ShowTime = s.ShowDate = s.ShowInterruptNumber = s.ShowFunctionNumber = 0;
+  const LineColumns columns = CallLineColumns();
   FixedText<80> box;
   if (AppendMode) {
-    AppendLineText("");
+    AppendPlainLine(box);
     ::AppendText(box, "\xB3    New log session started    \xB3");
     DrawBox(box);
     ClearText(box);
   }
-  if (noted[2]) ::AppendText(box, "\xB3In#");
-  if (noted[3]) ::AppendText(box, "\xB3" "Fn#");
+  if (columns & InterruptColumn) ::AppendText(box, "\xB3In#");
+  if (columns & FunctionColumn) ::AppendText(box, "\xB3" "Fn#");
   ::AppendText(box, "\xB3Operation          \xB3Information sent -> returned");
-  const char* timeHead = noted[0] ? "\xB3Time      " : "";
-  const char* dateHead = noted[1] ? "\xB3" "Date    " : "";
-  FitToWidth(box, static_cast<uint8_t>(79 - (noted[0] ? 11 : 0) - (noted[1] ? 9 : 0)));
-  ::AppendText(box, timeHead);
-  ::AppendText(box, dateHead);
+  const bool time = columns & TimeColumn;
+  const bool date = columns & DateColumn;
+  FitToWidth(box, static_cast<uint8_t>(79 - (time ? 11 : 0) - (date ? 9 : 0)));
+  if (time) ::AppendText(box, "\xB3Time      ");
+  if (date) ::AppendText(box, "\xB3" "Date    ");
   AppendChar(box, BoxBar);
   DrawBox(box);
-  s.ShowTime = noted[0];
-  s.ShowDate = noted[1];
-  s.ShowInterruptNumber = noted[2];
-  s.ShowFunctionNumber = noted[3];
 }
 
 void ClearLogFile(RegisterFrame&) {
   DisablePopups();
-  GuardFlags.BufferBusy = 1;
-  const NulLogFileName name;
-  const DosResult file = DosCreateFile(name.Chars, 0);
-  if (file.Ok) {
-    DosCloseFile(file.Value);
-    if (ResidentSettings.SoundOn) ClearTones();
+  {
+    const BufferWrite writing;
+    const NulLogFileName name;
+    const DosResult file = DosCreateFile(name.Chars, 0);
+    if (file.Ok) {
+      DosCloseFile(file.Value);
+      if (ResidentSettings.SoundOn) ClearTones();
+    }
+    EmptyLogBuffer();
+    ResetFoldState();
   }
-  LogBuffer.NextFree = 1;
-  ResetFoldState();
-  GuardFlags.BufferBusy = 0;
   EnablePopups();
   AppendMode = 0;
   WriteSessionHeader();

@@ -34,7 +34,8 @@ void ClearLogFile(RegisterFrame& interrupted);
 uint32_t FlushBeforeLeaving();
 
 // Puts the heading into the buffer: the session box when appending, then
-// the box with the column titles; never with number or time columns.
+// the box with the titles of the columns a call line has; its own lines
+// have no columns.
 void WriteSessionHeader();
 void DrawBox(const CountedText& text);
 void BorderLine(const CountedText& text, char left, char right, char junction);

@@ -6,7 +6,6 @@
 #include "decode/value_format.h"
 #include "resident/guard_flags.h"
 
-constinit LogLineRecord LogLine{};
 constinit LogBufferRecord LogBuffer{};
 constinit FoldStateRecord FoldState{};
 
@@ -15,26 +14,26 @@ namespace {
 // Heading lines begin with a box character and get no leading blank.
 bool IsBoxChar(char c) { return c == '\xB3' || c == '\xC0' || c == '\xDA'; }
 
-// " $" In# " $" Fn# " " as switched on; one blank alone in front of a body
+void AddNumberColumn(CountedText& prefix, uint8_t number) {
+  AppendChars(prefix, " $", 2);
+  Hex2(prefix, number);
+}
+
+// " $" In# " $" Fn# " " as asked for; one blank alone in front of a body
 // that is not a heading line.
-void AddNumberPrefix(CountedText& line) {
-  FixedText<9> prefix;
-  if (ResidentSettings.ShowInterruptNumber) {
-    AppendText(prefix, " $");
-    Hex2(prefix, LogLine.InterruptNumber);
-  }
-  if (ResidentSettings.ShowFunctionNumber) {
-    AppendText(prefix, " $");
-    Hex2(prefix, LogLine.FunctionNumber);
-  }
+void AddNumberPrefix(LogLineRecord& record, LineColumns columns) {
+  CountedText& line = record.Text;
+  UnclearedText<9> prefix;
+  if (columns & InterruptColumn) AddNumberColumn(prefix, record.InterruptNumber);
+  if (columns & FunctionColumn) AddNumberColumn(prefix, record.FunctionNumber);
   if (prefix.Length != 0 || (line.Length != 0 && !IsBoxChar(line.Chars()[0]))) AppendChar(prefix, ' ');
   InsertFront(line, prefix.Chars(), prefix.Length);
 }
 
 // With a time or a date column every line is 79 characters long.
-void AddClockColumns(CountedText& line) {
-  const Boolean showTime = ResidentSettings.ShowTime;
-  const Boolean showDate = ResidentSettings.ShowDate;
+void AddClockColumns(CountedText& line, LineColumns columns) {
+  const bool showTime = columns & TimeColumn;
+  const bool showDate = columns & DateColumn;
   if (!showTime && !showDate) return;
   FitToWidth(line, showTime ? (showDate ? 58 : 67) : 70);
   if (showTime) {
@@ -109,10 +108,16 @@ void TellMissed() {
 // The notice and a line after it must both find room.
 constexpr uint8_t FlushNoticeRoom = 77;  // the longest notice and its CR LF
 
-void AppendLogLine() {
-  CountedText& line = LogLine.Text;
-  AddNumberPrefix(line);
-  AddClockColumns(line);
+LineColumns CallLineColumns() {
+  const ResidentSettingsRecord& s = ResidentSettings;
+  return static_cast<LineColumns>((s.ShowInterruptNumber ? InterruptColumn : 0) | (s.ShowFunctionNumber ? FunctionColumn : 0) |
+                                  (s.ShowTime ? TimeColumn : 0) | (s.ShowDate ? DateColumn : 0));
+}
+
+void AppendLogLine(LogLineRecord& record, LineColumns columns) {
+  CountedText& line = record.Text;
+  AddNumberPrefix(record, columns);
+  AddClockColumns(line, columns);
   if (!HasRoom()) {
     LoseLine();
     return;
@@ -135,6 +140,12 @@ void AppendLogLine() {
   }
   if (FoldState.RepeatCount > 1 && FoldedLines() != 0) return;  // counted in the run
   StoreOrLose(line);
+}
+
+void AppendPlainLine(const CountedText& text) {
+  LogLineRecord line;  // no numbers: NoColumns shows none
+  AppendText(line.Text, text);
+  AppendLogLine(line, NoColumns);
 }
 
 void StoreUntoldNotices() {
@@ -206,8 +217,13 @@ void ResetFoldState() {
   FoldState.CutLineEnd = 0;
 }
 
+void EmptyLogBuffer() {
+  const BufferWrite writing;
+  LogBuffer.NextFree = 1;
+}
+
 bool StoreLine(const CountedText& text) {
-  GuardFlags.BufferBusy = 1;
+  const BufferWrite writing;
   const bool fits = text.Length + LogBuffer.NextFree + 2 <= LogBufferSize;
   if (fits) {
     char* at = LogBuffer.Text + LogBuffer.NextFree - 1;
@@ -216,6 +232,5 @@ bool StoreLine(const CountedText& text) {
     at[text.Length + 1] = '\n';
     LogBuffer.NextFree = static_cast<uint16_t>(LogBuffer.NextFree + text.Length + 2);
   }
-  GuardFlags.BufferBusy = 0;
   return fits;
 }

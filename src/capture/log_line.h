@@ -5,17 +5,40 @@
 
 #include "capture/log_buffer_layout.h"
 #include "decode/counted_text.h"
+#include "resident/guard_flags.h"
 
 constexpr uint8_t MaxLineLength = 99;
 constexpr uint16_t LogBufferSize = 4096;
 constexpr uint8_t LineReserve = 82;  // room a line needs before it is accepted
 constexpr uint8_t FoldWidth = 20;    // leading characters compared; notice indent
 
-struct LogLineRecord {
-  FixedText<MaxLineLength> Text;
-  uint8_t InterruptNumber = 0;  // In# column
-  uint8_t FunctionNumber = 0;   // Fn# column
+// A text whose characters are not cleared first (only those Length counts
+// are read), so that a line built on the stack costs no clearing.
+template <uint8_t N>
+struct UnclearedText : CountedText {
+  UnclearedText() : CountedText(N) {}
+  char Storage[N];
 };
+using LineText = UnclearedText<MaxLineLength>;
+
+// A log line as its maker hands it over: the body and the numbers of its
+// In# and Fn# columns.
+struct LogLineRecord {
+  LineText Text;
+  uint8_t InterruptNumber;
+  uint8_t FunctionNumber;
+};
+
+// The columns a line gets around its body, as bits.
+using LineColumns = uint8_t;
+constexpr LineColumns NoColumns = 0;  // headings and empty lines
+constexpr LineColumns InterruptColumn = 1;
+constexpr LineColumns FunctionColumn = 2;
+constexpr LineColumns TimeColumn = 4;
+constexpr LineColumns DateColumn = 8;
+
+// The columns of a call's line, as the settings switch them on.
+LineColumns CallLineColumns();
 
 struct LogBufferRecord {
   char Text[LogBufferSize] = {};  // lines, each followed by CR LF
@@ -37,13 +60,30 @@ struct FoldStateRecord {
 // No line that AppendLogLine builds begins with it.
 constexpr char FoldSentinel[] = "xyzzy";
 
-extern LogLineRecord LogLine;
+// Read by the flush, the tests and the INT 1Ch hook; written only here.
 extern LogBufferRecord LogBuffer;
 extern FoldStateRecord FoldState;
 
-// Finishes the body in LogLine.Text (number prefix, time and date columns),
-// folds it with alike lines, accounts for a full buffer and stores it.
-void AppendLogLine();
+// Finishes the line in place (number prefix, time and date columns, as
+// `columns` asks), folds it with alike lines, accounts for a full buffer and
+// stores it.
+void AppendLogLine(LogLineRecord& line, LineColumns columns);
+
+// A line of the given text without columns (headings, empty lines).
+void AppendPlainLine(const CountedText& text);
+
+// The buffer's busy state while it or the log file is written: the logger
+// and the monitors make no line meanwhile, and no flush is asked for.
+// Nests: the state ends with the outermost.
+struct BufferWrite {
+  BufferWrite() { ++GuardFlags.BufferBusy; }
+  ~BufferWrite() { --GuardFlags.BufferBusy; }
+  BufferWrite(const BufferWrite&) = delete;
+  BufferWrite& operator=(const BufferWrite&) = delete;
+};
+
+// Empties the buffer, as at start-up.
+void EmptyLogBuffer();
 
 // Copies the text and CR LF into LogBuffer if they fit; false if not.
 bool StoreLine(const CountedText& text);

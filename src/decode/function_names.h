@@ -6,6 +6,7 @@
 
 constexpr int16_t NoSubfunction = -1;  // asks for the general name of a function
 constexpr uint8_t MaxFunctionNameLength = 19;
+constexpr uint8_t OperationColumnWidth = 20;
 
 // Appends the name of the function with subfunction AL (0 to 255), or its
 // general name for NoSubfunction: at most 19 characters, so that a name fitted

@@ -124,8 +124,8 @@ void RunInstaller() {
   RegisterModule(ModuleNameAddress(), OwnHandler(CommandEntry));
   PrepareLogFile();
   CalibrateDelay();
-  LogBuffer.NextFree = 1;
-  GuardFlags.BufferBusy = GuardFlags.InsideLogger = 0;
+  EmptyLogBuffer();
+  GuardFlags.InsideLogger = 0;
   ResidentSettings.ReadWriteLogging = ResidentSettings.FailedCallLogging = 0;
   ResidentSettings.LoggingOn = loggingOff ? 0 : 1;
   InstallLogger();

@@ -20,22 +20,25 @@ bool MayLog(Boolean own) {
   return ResidentSettings.LoggingOn && !GuardFlags.BufferBusy && own;
 }
 
-void Finish(uint8_t intNo, uint8_t function) {
-  LogLine.InterruptNumber = intNo;
-  LogLine.FunctionNumber = function;
-  AppendLogLine();
+// In# is the interrupt. These services have no function number: Fn# shows
+// AH, as sent to INT 25h and 26h, and for INT 11h and 12h the high byte of
+// the word the BIOS answered.
+void AppendMonitorLine(LogLineRecord& record, uint8_t intNo, uint8_t ah) {
+  record.InterruptNumber = intNo;
+  record.FunctionNumber = ah;
+  AppendLogLine(record, CallLineColumns());
 }
 
 void LogDiskRequest(const RegisterFrame& frame, const char* operation, uint8_t intNo) {
-  CountedText& line = LogLine.Text;
-  ClearText(line);
+  LogLineRecord record;
+  CountedText& line = record.Text;
   AppendText(line, operation);
   FormatDecimal(line, frame.AL);
   AppendText(line, ", ");
   FormatDecimal(line, frame.CX);
   AppendText(line, " sectors, Sector $");
   Hex4(line, frame.DX);
-  Finish(intNo, frame.AH);
+  AppendMonitorLine(record, intNo, frame.AH);
 }
 
 InterruptResult AbsoluteRead(RegisterFrame& frame) {
@@ -53,11 +56,10 @@ InterruptResult AnswerAndLog(RegisterFrame& frame, uint8_t slot, Boolean own, ui
                              void (*value)(CountedText&, uint16_t)) {
   EmulateInterrupt(frame, VectorSlots[slot].OldVector);
   if (MayLog(own)) {
-    CountedText& line = LogLine.Text;
-    ClearText(line);
-    AppendText(line, operation);
-    value(line, frame.AX);
-    Finish(intNo, frame.AH);
+    LogLineRecord record;
+    AppendText(record.Text, operation);
+    value(record.Text, frame.AX);
+    AppendMonitorLine(record, intNo, frame.AH);
   }
   return InterruptResult::Return;
 }

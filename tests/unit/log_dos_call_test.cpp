@@ -1,6 +1,6 @@
 // Performing and logging one DOS call: the previous DOS handler is played by
 // Host.FarCall, the logger's own requests and the clock by Host.Interrupt.
-#include "decode/log_dos_call.h"
+#include "capture/log_dos_call.h"
 
 #include <gtest/gtest.h>
 
@@ -85,9 +85,7 @@ TEST_F(LogDosCallTest, StoresTheLineAndHandsBackWhatDosReturned) {
   const RegisterFrame frame = Log(OpenDone);
   EXPECT_EQ(Stored(), " $21 $3D Open (Read/Write)   C:\\DOS\\X.TXT -> Handle 5\r\n");
   EXPECT_EQ(Events, std::vector<uint8_t>{Performed});
-  EXPECT_TRUE(SameFrame(frame, Answer));
-  EXPECT_EQ(LogLine.InterruptNumber, 0x21);
-  EXPECT_EQ(LogLine.FunctionNumber, 0x3D);
+  EXPECT_TRUE(SameFrame(frame, Answer));  // In# $21 and Fn# $3D in the line above
 }
 
 TEST_F(LogDosCallTest, ShowsWhatWasSentEvenWhenDosChangedTheRegisters) {

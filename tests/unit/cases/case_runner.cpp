@@ -5,7 +5,7 @@
 #include "capture/resident_settings.h"
 #include "decode/function_names.h"
 #include "decode/information.h"
-#include "decode/log_dos_call.h"
+#include "capture/log_dos_call.h"
 #include "decode/memory_decoders.h"
 #include "decode/value_decoders.h"
 #include "decode/value_format.h"
@@ -189,11 +189,11 @@ uint16_t RunLogScenario(const LogScenario& scenario) {
     if (step.Body == nullptr) break;
     if (step.NextFree != 0) start = LogBuffer.NextFree = step.NextFree;
     for (uint32_t i = 0; i != step.Times; ++i) {
-      ClearText(LogLine.Text);
-      AppendText(LogLine.Text, step.Body);
-      LogLine.InterruptNumber = ScenarioInterrupt;
-      LogLine.FunctionNumber = ScenarioFunction;
-      AppendLogLine();
+      LogLineRecord line;
+      AppendText(line.Text, step.Body);
+      line.InterruptNumber = ScenarioInterrupt;
+      line.FunctionNumber = ScenarioFunction;
+      AppendLogLine(line, CallLineColumns());
     }
   }
   return start;

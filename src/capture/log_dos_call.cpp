@@ -1,5 +1,5 @@
 // Performing and logging one DOS call.
-#include "decode/log_dos_call.h"
+#include "capture/log_dos_call.h"
 
 #include "capture/log_line.h"
 #include "capture/resident_settings.h"
@@ -19,13 +19,13 @@ void LogDosCall(RegisterFrame& frame) {
   // A failed call that is not to be logged ends here, before any text is
   // built or DOS asked for its error code.
   if (failed && !ResidentSettings.FailedCallLogging) return;
-  CountedText& line = LogLine.Text;
-  ClearText(line);
+  LogLineRecord record;
+  CountedText& line = record.Text;
   FunctionName(line, SentRegisters.AH, SentRegisters.AL);
   FitToWidth(line, OperationColumnWidth);
   AppendInformation(SentRegisters, frame, line);
   if (failed) line.Chars()[FailureMarkColumn] = '*';
-  LogLine.InterruptNumber = 0x21;
-  LogLine.FunctionNumber = SentRegisters.AH;
-  AppendLogLine();
+  record.InterruptNumber = 0x21;
+  record.FunctionNumber = SentRegisters.AH;
+  AppendLogLine(record, CallLineColumns());
 }
