@@ -4,7 +4,7 @@
 
 #include "capture/commands.h"
 #include "decode/value_format.h"
-#include "installer/console.h"
+#include "shared/console.h"
 
 constinit FixedText<MaxParameter> LogFileArgument{};
 

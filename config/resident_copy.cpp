@@ -4,7 +4,7 @@
 
 #include "capture/commands.h"
 #include "platform/int_call.h"
-#include "resident/module_chain.h"
+#include "shared/module_lookup.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "capture/commands.h"
 #include "decode/value_format.h"
-#include "installer/console.h"
 #include "resident_copy.h"
+#include "shared/console.h"
 
 namespace {
 

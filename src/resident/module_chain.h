@@ -18,19 +18,15 @@ static_assert(sizeof(ModuleRecord) == 18);
 static_assert(__builtin_offsetof(ModuleRecord, Prev) == 14);
 
 constexpr uint16_t ModuleMarker = 0x0400;
+constexpr uint16_t ModuleNextOffset = __builtin_offsetof(ModuleRecord, Next);
+constexpr uint16_t ModulePrevOffset = __builtin_offsetof(ModuleRecord, Prev);
 
 extern "C" {
 extern ModuleRecord OwnModule;
 extern uint8_t ModuleRegistered;
 }
 
-// Links OwnModule at the head of the chain; nil entry: one that does nothing.
-void RegisterModule(FarPtr name, FarPtr entry);
+// Unlinks OwnModule from the chain, if it is linked. Finding the chain and
+// linking into it is done at install time (shared/module_lookup.h,
+// installer/module_registration.h).
 void UnregisterModule();
-// The head of the chain, or nil when no resident program answers.
-FarPtr FindModuleChain();
-// The first record from the head whose name has the same bytes; or nil.
-FarPtr FindModule(FarPtr name);
-inline bool ModuleInstalled(FarPtr name) { return !IsNil(FindModule(name)); }
-// The command entry a record publishes.
-inline FarPtr ModuleEntry(FarPtr record) { return PeekFarPtr(FarAdvance(record, __builtin_offsetof(ModuleRecord, Entry))); }

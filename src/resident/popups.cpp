@@ -2,7 +2,6 @@
 #include "resident/popups.h"
 
 #include "platform/cpu.h"
-#include "platform/sections.h"
 
 extern "C" {
 constinit PopupEntry PopupTable[MaxPopups + 1] = {};
@@ -15,41 +14,6 @@ constinit uint16_t PopupTicker = 0;
 constinit uint16_t HotkeyTicks = 36;
 constinit uint8_t DosContextActive = 0;
 constinit uint8_t UseDosContext = 0;
-}
-
-InstallerCode void ClearPopupTables() {
-  for (PopupEntry& entry : PopupTable) entry = PopupEntry{};
-  for (uint8_t scan = 0; scan <= MaxHotkeyScan; ++scan) HotkeyPopup[scan] = HotkeyMask[scan] = 0;
-}
-
-InstallerCode bool DefinePopup(uint8_t& handle, PopupRoutine routine, char* stackTop) {
-  for (uint8_t n = 1; n <= MaxPopups; ++n) {
-    PopupEntry& entry = PopupTable[n];
-    if (entry.Routine != nullptr) continue;
-    // Popups that share a stack never run at the same time: they share the
-    // mark that one of them runs.
-    uint8_t owner = 1;
-    while (owner != n && PopupTable[owner].StackTop != stackTop) ++owner;
-    entry = PopupEntry{routine, stackTop, 1, 0, owner, {}};
-    handle = n;
-    return true;
-  }
-  return false;
-}
-
-InstallerCode void NeverNested(uint8_t popup, uint8_t other) {
-  PopupTable[popup].StackOwner = PopupTable[other].StackOwner;
-}
-
-InstallerCode bool DefineHotkey(Hotkey hotkey, PopupRoutine routine, char* stackTop, bool waitForDos) {
-  const uint8_t scan = static_cast<uint8_t>(hotkey);
-  if (scan == 0 || scan > MaxHotkeyScan || HotkeyPopup[scan] != 0) return false;
-  uint8_t handle = 0;
-  if (!DefinePopup(handle, routine, stackTop)) return false;
-  PopupTable[handle].WaitForDos = waitForDos ? 1 : 0;
-  HotkeyMask[scan] = static_cast<uint8_t>(hotkey >> 8);
-  HotkeyPopup[scan] = handle;
-  return true;
 }
 
 void RequestPopup(uint8_t handle, uint16_t ticks) {

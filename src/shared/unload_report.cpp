@@ -1,9 +1,9 @@
 // The message of a done unload, on standard output.
-#include "installer/unload_report.h"
+#include "shared/unload_report.h"
 
 #include "decode/value_format.h"
-#include "installer/console.h"
 #include "platform/sections.h"
+#include "shared/console.h"
 
 InstallerCode void ReportUnloaded(uint32_t unwrittenLines) {
   WriteLine("VUZ unloaded");
