@@ -25,6 +25,7 @@
 #include "shared/console.h"
 #include "shared/module_lookup.h"
 #include "shared/parameters.h"
+#include "shared/resident_copy.h"
 #include "shared/unload_report.h"
 
 extern "C" void TimerTickHook();
@@ -57,14 +58,13 @@ constexpr HotkeyDefinition LoggerHotkeys[] = {
 
 // This copy's own hooks lie on top of the resident copy's and would make its
 // unload check fail: they go first.
-[[noreturn]] void UnloadResidentCopy(FarPtr record) {
+[[noreturn]] void UnloadAndHalt() {
   RestoreAllVectors();
-  RegisterFrame regs = ServiceFrame(static_cast<uint16_t>(Command::Unload << 8));
-  EmulateInterrupt(regs, ModuleEntry(record));
-  if (regs.AL == 0) {
-    WriteLine("Unable to unload VUZ");
+  uint32_t unwritten;
+  if (UnloadResidentCopy(unwritten)) {
+    ReportUnloaded(unwritten);
   } else {
-    ReportUnloaded(Command::UnwrittenLines(regs));
+    WriteLine("Unable to unload VUZ");
   }
   Halt(0);
 }
@@ -100,7 +100,7 @@ void RunInstaller() {
     ShowUsage();
     Halt(0);
   }
-  const FarPtr residentCopy = FindModule(ModuleNameAddress());
+  const bool resident = FindResidentCopy();
   bool loggingOff = false;
   Parameters parameters;
   while (parameters.Next(parameter)) {
@@ -111,8 +111,8 @@ void RunInstaller() {
           loggingOff = true;
           break;
         case 'U':
-          if (IsNil(residentCopy)) AbortInstall("Program is not resident. Cannot unload.");
-          UnloadResidentCopy(residentCopy);
+          if (!resident) AbortInstall("Program is not resident. Cannot unload.");
+          UnloadAndHalt();
         case '?':
           ShowUsage();
           Halt(0);
