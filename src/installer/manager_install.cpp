@@ -25,6 +25,8 @@ void AbsoluteWriteWrapper();
 void IdleHandler();
 }
 
+constinit uint8_t ResidentConflict = 0;
+
 namespace {
 
 

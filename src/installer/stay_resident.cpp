@@ -1,6 +1,7 @@
 // Staying resident, and the manager's exit handler put in place.
 #include "installer/stay_resident.h"
 
+#include "installer/manager_install.h"
 #include "platform/cpu.h"
 #include "platform/data_areas.h"
 #include "platform/dos_services.h"

@@ -2,10 +2,9 @@
 #include "shared/unload_report.h"
 
 #include "decode/value_format.h"
-#include "platform/sections.h"
 #include "shared/console.h"
 
-InstallerCode void ReportUnloaded(uint32_t unwrittenLines) {
+void ReportUnloaded(uint32_t unwrittenLines) {
   WriteLine("VUZ unloaded");
   if (unwrittenLines == 0) return;
   FixedText<10> count;
