@@ -1,5 +1,6 @@
-// The chain of resident modules: how programs of this kind find one another
-// and reach a resident copy's command entry.
+// The chain of resident modules, through which programs of this kind find one
+// another and reach a resident copy's command entry: the record layout, and
+// the program's own record, which leaves the chain when the copy unloads.
 #pragma once
 #include <stdint.h>
 
@@ -26,7 +27,6 @@ extern ModuleRecord OwnModule;
 extern uint8_t ModuleRegistered;
 }
 
-// Unlinks OwnModule from the chain, if it is linked. Finding the chain and
-// linking into it is done at install time (shared/module_lookup.h,
-// installer/module_registration.h).
+// Unlinks OwnModule from the chain, if it is linked. Finding a module and
+// linking into the chain: shared/module_lookup.h, installer/module_registration.h.
 void UnregisterModule();
