@@ -4,33 +4,12 @@
 
 #include "capture/commands.h"
 #include "decode/value_format.h"
-#include "installer/console.h"
+#include "keywords.h"
+#include "shared/console.h"
 
 constinit FixedText<MaxParameter> LogFileArgument{};
 
 namespace {
-
-// The keywords that take ON or OFF; a monitor's selector goes in AL and
-// the value in BL, any other setting's value in AL.
-struct SwitchKeyword {
-  const char* Name;
-  uint8_t Command;
-  uint8_t Selector;
-};
-
-constexpr SwitchKeyword Switches[] = {
-    {"TIME", Command::SetShowTime, 0},
-    {"DATE", Command::SetShowDate, 0},
-    {"INTNUM", Command::SetShowInterruptNumber, 0},
-    {"FNNUM", Command::SetShowFunctionNumber, 0},
-    {"SOUND", Command::SetSoundOn, 0},
-    {"READWRITE", Command::SetReadWriteLogging, 0},
-    {"FAILED", Command::SetFailedCallLogging, 0},
-    {"INT11", Command::SetMonitor, MonitorSelector::Int11},
-    {"INT12", Command::SetMonitor, MonitorSelector::Int12},
-    {"INT25", Command::SetMonitor, MonitorSelector::Int25},
-    {"INT26", Command::SetMonitor, MonitorSelector::Int26},
-};
 
 using Argument = FixedText<MaxParameter>;
 
@@ -136,20 +115,20 @@ bool Reader::Read(const Argument& argument) {
 }
 
 bool Reader::ReadKeyword(const Argument& argument, uint8_t from) {
-  for (const SwitchKeyword& keyword : Switches)
+  for (const SwitchKeyword& keyword : SwitchKeywords)
     if (IsKeyword(argument, from, keyword.Name)) return ReadSwitch(argument, keyword);
   if (IsKeyword(argument, from, "?")) return Add({ActionKind::Help, 0, 0, 0, 0});
   if (IsKeyword(argument, from, "DEFAULT")) return Add({ActionKind::Default, 0, 0, 0, 0});
   if (IsKeyword(argument, from, "CLEAR")) return Add({ActionKind::Command, Command::ClearLog, 0, 0, 0});
   if (IsKeyword(argument, from, "UNLOAD")) return Add({ActionKind::Unload, 0, 0, 0, 0});
-  if (IsKeyword(argument, from, "REPEAT")) {
+  if (IsKeyword(argument, from, RepeatKeyword)) {
     uint16_t limit = 0;
     if (!ReadValue(argument, "give the number of alike lines, 0 to 65535, after it")) return false;
     if (Decimal(value_, limit)) return Add({ActionKind::Command, Command::SetRepeatLimit, 0, 0, limit});
     RejectArgument(argument, "give the number of alike lines, 0 to 65535, after it", &value_);
     return false;
   }
-  if (IsKeyword(argument, from, "FILE")) {
+  if (IsKeyword(argument, from, FileKeyword)) {
     if (!ReadValue(argument, "give the log file's name after it")) return false;
     if (fileGiven_) {
       RejectArgument(argument, "give one log file only", &value_);
@@ -175,8 +154,8 @@ bool Reader::ReadSwitch(const Argument& argument, const SwitchKeyword& keyword) 
     RejectArgument(argument, "give ON or OFF after it", &value_);
     return false;
   }
-  Action action{ActionKind::Command, keyword.Command, on, 0, 0};
-  if (keyword.Command == Command::SetMonitor) {
+  Action action{ActionKind::Command, keyword.Set, on, 0, 0};
+  if (keyword.Set == Command::SetMonitor) {
     action.Al = keyword.Selector;
     action.Bx = on;
   }

@@ -2,7 +2,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "installer/parameters.h"
+#include "shared/parameters.h"
 
 enum class ActionKind : uint8_t {
   Command,   // one call of the command entry with Ah, Al, Bx

@@ -4,7 +4,7 @@
 #include "capture/commands.h"
 #include "decode/value_format.h"
 #include "log_file_name.h"
-#include "resident_copy.h"
+#include "shared/resident_copy.h"
 
 namespace {
 
@@ -83,8 +83,5 @@ UnloadResult MakeChanges(const ActionList& list, uint32_t& unwritten) {
     if (list.Items[i].Kind == ActionKind::Unload) unload = true;
   }
   if (!unload) return UnloadResult::NotAsked;
-  const RegisterFrame regs = CallEntry(Command::Unload);
-  if (regs.AL == 0) return UnloadResult::Refused;
-  unwritten = Command::UnwrittenLines(regs);
-  return UnloadResult::Unloaded;
+  return UnloadResidentCopy(unwritten) ? UnloadResult::Unloaded : UnloadResult::Refused;
 }

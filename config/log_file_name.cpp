@@ -4,8 +4,8 @@
 #include "arguments.h"
 #include "capture/commands.h"
 #include "decode/value_format.h"
-#include "installer/full_file_name.h"
 #include "platform/dos_services.h"
+#include "shared/full_file_name.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include "arguments.h"
 #include "changes.h"
 #include "exit_codes.h"
-#include "installer/console.h"
-#include "installer/unload_report.h"
 #include "platform/exit_chain.h"
-#include "resident_copy.h"
 #include "settings_screen.h"
+#include "shared/console.h"
+#include "shared/resident_copy.h"
+#include "shared/unload_report.h"
 #include "syntax.h"
 
 namespace {

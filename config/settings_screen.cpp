@@ -4,8 +4,9 @@
 
 #include "capture/commands.h"
 #include "decode/value_format.h"
-#include "installer/console.h"
-#include "resident_copy.h"
+#include "keywords.h"
+#include "shared/console.h"
+#include "shared/resident_copy.h"
 
 namespace {
 
@@ -34,10 +35,12 @@ void AppendSwitch(Line& line, const char* keyword, uint8_t value) {
   AppendText(line, value ? " ON" : " OFF");
 }
 
-void SwitchRow(const char* label, const char* keyword, uint8_t readCommand) {
+// Every switch of the row, in the order of the keyword table.
+void SwitchRow(const char* label, SettingsRow row) {
   Line line;
   StartRow(line, label);
-  AppendSwitch(line, keyword, ReadByte(readCommand));
+  for (const SwitchKeyword& keyword : SwitchKeywords)
+    if (keyword.Row == row) AppendSwitch(line, keyword.Name, ReadByte(keyword.Read, keyword.Selector));
   Show(line);
 }
 
@@ -55,7 +58,7 @@ void LogFileRow() {
   ReadEntryText(Command::ReadLogFileName, 0, name);
   Line line;
   StartRow(line, "Log file");
-  AppendText(line, "FILE");
+  AppendText(line, FileKeyword);
   if (line.Room() > name.Length) {
     AppendChar(line, ' ');
     AppendText(line, name);
@@ -66,36 +69,13 @@ void LogFileRow() {
   }
 }
 
-void ColumnsRow() {
-  Line line;
-  StartRow(line, "Columns");
-  AppendSwitch(line, "TIME", ReadByte(Command::ReadShowTime));
-  AppendSwitch(line, "DATE", ReadByte(Command::ReadShowDate));
-  AppendSwitch(line, "INTNUM", ReadByte(Command::ReadShowInterruptNumber));
-  AppendSwitch(line, "FNNUM", ReadByte(Command::ReadShowFunctionNumber));
-  Show(line);
-}
-
 void RepeatRow() {
   Line line;
   StartRow(line, "Repeat limit");
-  AppendText(line, "REPEAT ");
+  AppendText(line, RepeatKeyword);
+  AppendChar(line, ' ');
   FormatDecimal(line, CallEntry(Command::ReadRepeatLimit).BX);
   AppendText(line, "  (alike lines kept before folding)");
-  Show(line);
-}
-
-void MonitorsRow() {
-  static constexpr struct {
-    const char* Keyword;
-    uint8_t Selector;
-  } Monitors[] = {{"INT11", MonitorSelector::Int11},
-                  {"INT12", MonitorSelector::Int12},
-                  {"INT25", MonitorSelector::Int25},
-                  {"INT26", MonitorSelector::Int26}};
-  Line line;
-  StartRow(line, "Monitors");
-  for (const auto& monitor : Monitors) AppendSwitch(line, monitor.Keyword, ReadByte(Command::ReadMonitor, monitor.Selector));
   Show(line);
 }
 
@@ -159,11 +139,11 @@ void ShowSettings() {
   WriteLine("");
   LoggingRow();
   LogFileRow();
-  ColumnsRow();
+  SwitchRow("Columns", SettingsRow::Columns);
   RepeatRow();
-  MonitorsRow();
-  SwitchRow("Sound", "SOUND", Command::ReadSoundOn);
-  SwitchRow("Handle read/write", "READWRITE", Command::ReadReadWriteLogging);
-  SwitchRow("Failed calls", "FAILED", Command::ReadFailedCallLogging);
+  SwitchRow("Monitors", SettingsRow::Monitors);
+  SwitchRow("Sound", SettingsRow::Sound);
+  SwitchRow("Handle read/write", SettingsRow::ReadWrite);
+  SwitchRow("Failed calls", SettingsRow::FailedCalls);
   FunctionRows();
 }

@@ -1,8 +1,8 @@
 // The syntax of VUZ, followed by the usage text of VUZ-TSR itself.
 #include "syntax.h"
 
-#include "installer/console.h"
-#include "installer/usage.h"
+#include "shared/console.h"
+#include "shared/usage.h"
 
 void ShowSyntax() {
   static const char* const Syntax[] = {

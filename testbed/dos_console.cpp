@@ -16,7 +16,7 @@ void DosConsoleIo::Echo(uint8_t c) {
 }
 
 void DosConsoleIo::TakeKey(bool checkBreak, std::function<void(uint8_t)> then) {
-  Machine& m = dos_.M();
+  Machine& m = dos_.Pc();
   Registers r = m.Regs();
   r.AH = 0x00;
   m.SetRegs(r);
@@ -33,7 +33,7 @@ void DosConsoleIo::TakeKey(bool checkBreak, std::function<void(uint8_t)> then) {
 }
 
 void DosConsoleIo::Poll(std::function<void(bool available, uint8_t c)> then) {
-  Machine& m = dos_.M();
+  Machine& m = dos_.Pc();
   Registers r = m.Regs();
   r.AH = 0x01;
   m.SetRegs(r);
@@ -63,7 +63,7 @@ void DosConsoleIo::WaitKey(bool checkBreak, std::function<void(uint8_t)> then) {
   // The DOS waits with interrupts enabled, so that keys can come in. Only
   // a console function polls and idles through INT 28h; any other call
   // waits inside the BIOS.
-  Machine& m = dos_.M();
+  Machine& m = dos_.Pc();
   Registers r = m.Regs();
   r.Flags |= FlagInterrupt;
   r.AH = 0x01;
@@ -91,7 +91,7 @@ void DosConsoleIo::PeekKey(std::function<void(bool, uint8_t)> then) {
 void DosConsoleIo::CheckBreak(std::function<void()> then) {
   if (TakeBreak()) return dos_.ControlC();
   if (pendingScan_ != 0) return then();  // the next key is an extended key's scan code
-  Machine& m = dos_.M();
+  Machine& m = dos_.Pc();
   const Registers before = m.Regs();
   Poll([this, &m, before, then](bool available, uint8_t c) {
     if (!available || c != 0x03) {
@@ -140,7 +140,7 @@ void DosConsoleIo::Function(Registers r) {
 }
 
 void DosConsoleIo::Serve(Registers r) {
-  Machine& m = dos_.M();
+  Machine& m = dos_.Pc();
   switch (r.AH) {
     case 0x01:  // read with echo
       return WaitKey(true, [this, r](uint8_t c) mutable {
@@ -158,7 +158,7 @@ void DosConsoleIo::Serve(Registers r) {
     case 0x04:  // serial output: discarded
       return dos_.Complete(r);
     case 0x05:  // printer output
-      dos_.Rom().PrintCharacter(static_cast<char>(r.DL));
+      dos_.Firmware().PrintCharacter(static_cast<char>(r.DL));
       return dos_.Complete(r);
     case 0x06:  // direct console I/O: DL = FFh looks for a key without waiting
       if (r.DL != 0xFF) {
@@ -231,7 +231,7 @@ void DosConsoleIo::Serve(Registers r) {
 void DosConsoleIo::ReadDevice(Registers r) {
   auto deliver = [this](Registers r) {
     uint16_t count = static_cast<uint16_t>(std::min<size_t>(r.CX, deviceRest_.size()));
-    dos_.M().WriteBlock(r.DS, r.DX, deviceRest_.data(), count);
+    dos_.Pc().WriteBlock(r.DS, r.DX, deviceRest_.data(), count);
     deviceRest_.erase(0, count);
     r.AX = count;
     dos_.Succeed(r);

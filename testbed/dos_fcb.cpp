@@ -21,7 +21,7 @@ bool Terminator(char c) {
 }  // namespace
 
 DosFcb::Fcb DosFcb::Locate(const Registers& r) const {
-  Machine& m = dos_.M();
+  Machine& m = dos_.Pc();
   if (m.ReadByte(r.DS, r.DX) == 0xFF)
     return Fcb{r.DS, static_cast<uint16_t>(r.DX + 7), m.ReadByte(r.DS, static_cast<uint16_t>(r.DX + 6)), true};
   return Fcb{r.DS, r.DX, 0, false};
@@ -29,48 +29,48 @@ DosFcb::Fcb DosFcb::Locate(const Registers& r) const {
 
 std::string DosFcb::NameOf(const Fcb& fcb, size_t at) const {
   std::string entry(11, ' ');
-  dos_.M().ReadBlock(fcb.Segment, static_cast<uint16_t>(fcb.Offset + at), entry.data(), 11);
+  dos_.Pc().ReadBlock(fcb.Segment, static_cast<uint16_t>(fcb.Offset + at), entry.data(), 11);
   for (char& c : entry) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return entry;
 }
 
 bool DosFcb::OnDriveC(const Fcb& fcb) const {
-  uint8_t drive = dos_.M().ReadByte(fcb.Segment, fcb.Offset);
+  uint8_t drive = dos_.Pc().ReadByte(fcb.Segment, fcb.Offset);
   return drive == 0 || drive == DriveCNumber + 1;
 }
 
 uint8_t DosFcb::IndexOf(const Fcb& fcb) const {
-  Machine& m = dos_.M();
+  Machine& m = dos_.Pc();
   if (m.ReadByte(fcb.Segment, static_cast<uint16_t>(fcb.Offset + 0x19)) != FcbMarker) return NoFile;
   uint8_t index = m.ReadByte(fcb.Segment, static_cast<uint16_t>(fcb.Offset + 0x18));
   return dos_.Files().Entry(index).References > 0 ? index : NoFile;
 }
 
 uint16_t DosFcb::RecordSize(const Fcb& fcb) const {
-  uint16_t size = dos_.M().ReadWord(fcb.Segment, static_cast<uint16_t>(fcb.Offset + 0x0E));
+  uint16_t size = dos_.Pc().ReadWord(fcb.Segment, static_cast<uint16_t>(fcb.Offset + 0x0E));
   return size == 0 ? 128 : size;
 }
 
 uint32_t DosFcb::SequentialRecord(const Fcb& fcb) const {
-  Machine& m = dos_.M();
+  Machine& m = dos_.Pc();
   return static_cast<uint32_t>(m.ReadWord(fcb.Segment, static_cast<uint16_t>(fcb.Offset + 0x0C))) * 128 +
          m.ReadByte(fcb.Segment, static_cast<uint16_t>(fcb.Offset + 0x20));
 }
 
 void DosFcb::SetSequentialRecord(const Fcb& fcb, uint32_t record) {
-  Machine& m = dos_.M();
+  Machine& m = dos_.Pc();
   m.WriteWord(fcb.Segment, static_cast<uint16_t>(fcb.Offset + 0x0C), static_cast<uint16_t>(record / 128));
   m.WriteByte(fcb.Segment, static_cast<uint16_t>(fcb.Offset + 0x20), static_cast<uint8_t>(record % 128));
 }
 
 // The random record field has four bytes for records under 64 bytes, else three.
 uint32_t DosFcb::RandomRecord(const Fcb& fcb) const {
-  uint32_t value = dos_.M().ReadDword(fcb.Segment, static_cast<uint16_t>(fcb.Offset + 0x21));
+  uint32_t value = dos_.Pc().ReadDword(fcb.Segment, static_cast<uint16_t>(fcb.Offset + 0x21));
   return RecordSize(fcb) < 64 ? value : value & 0xFFFFFF;
 }
 
 void DosFcb::SetRandomRecord(const Fcb& fcb, uint32_t record) {
-  Machine& m = dos_.M();
+  Machine& m = dos_.Pc();
   m.WriteWord(fcb.Segment, static_cast<uint16_t>(fcb.Offset + 0x21), static_cast<uint16_t>(record));
   m.WriteByte(fcb.Segment, static_cast<uint16_t>(fcb.Offset + 0x23), static_cast<uint8_t>(record >> 16));
   if (RecordSize(fcb) < 64)
@@ -90,7 +90,7 @@ uint8_t DosFcb::Transfer(const Fcb& fcb, uint32_t record, uint16_t& records, boo
   uint16_t asked = records;
   records = 0;
   file.Position = record * size;
-  Machine& m = dos_.M();
+  Machine& m = dos_.Pc();
   for (uint16_t i = 0; i < asked; ++i) {
     uint16_t at = static_cast<uint16_t>(dta.Offset + i * size);
     if (write) {
@@ -124,7 +124,7 @@ uint8_t DosFcb::Open(const Fcb& fcb, bool create) {
   uint8_t index = dos_.Files().OpenEntry(p, 2, create, fcb.Attributes, error);
   if (index == NoFile && !create) index = dos_.Files().OpenEntry(p, 0, false, 0, error);  // read-only file
   if (index == NoFile) return Failed;
-  Machine& m = dos_.M();
+  Machine& m = dos_.Pc();
   OpenFile& file = dos_.Files().Entry(index);
   uint32_t size = dos_.Files().Size(file);
   uint32_t stamp = dos_.Drive().StampOf(p.Dos);
@@ -143,7 +143,7 @@ uint8_t DosFcb::Open(const Fcb& fcb, bool create) {
 uint8_t DosFcb::Close(const Fcb& fcb) {
   uint8_t index = IndexOf(fcb);
   if (index == NoFile) return Failed;
-  dos_.M().WriteByte(fcb.Segment, static_cast<uint16_t>(fcb.Offset + 0x19), 0);
+  dos_.Pc().WriteByte(fcb.Segment, static_cast<uint16_t>(fcb.Offset + 0x19), 0);
   dos_.Files().Release(index);
   return Ok;
 }
@@ -160,7 +160,7 @@ uint8_t DosFcb::Find(const Fcb& fcb, bool first) {
   if (it == searches_.end()) return Failed;
   Search& s = it->second;
   std::vector<DriveC::Entry> entries = dos_.Drive().List(s.Directory);
-  Machine& m = dos_.M();
+  Machine& m = dos_.Pc();
   for (; s.Next < entries.size(); ++s.Next) {
     const DriveC::Entry& e = entries[s.Next];
     if ((e.Attributes & (AttrHidden | AttrSystem | AttrDirectory) & ~s.Attributes) != 0) continue;
@@ -290,7 +290,7 @@ void DosFcb::Function(Registers r) {
 }
 
 size_t DosFcb::Parse(const std::string& text, uint8_t control, uint16_t segment, uint16_t offset, uint8_t& result) {
-  Machine& m = dos_.M();
+  Machine& m = dos_.Pc();
   size_t at = 0;
   if ((control & 1) != 0)
     while (at < text.size() && Separator(text[at])) ++at;
@@ -331,7 +331,7 @@ size_t DosFcb::Parse(const std::string& text, uint8_t control, uint16_t segment,
 }
 
 void DosFcb::ParseName(Registers r) {
-  std::string text = dos_.M().ReadString(r.DS, r.SI, 128);
+  std::string text = dos_.Pc().ReadString(r.DS, r.SI, 128);
   uint8_t result = 0;
   size_t used = Parse(text, r.AL, r.ES, r.DI, result);
   r.SI = static_cast<uint16_t>(r.SI + used);

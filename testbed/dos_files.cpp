@@ -50,7 +50,7 @@ void DosFiles::SetUpStandardHandles(uint16_t psp) {
   table_[0] = OpenFile{3, Device::Con, "CON", -1, 0, 2, false, {}};
   table_[1] = OpenFile{1, Device::Aux, "AUX", -1, 0, 2, false, {}};
   table_[2] = OpenFile{1, Device::Prn, "PRN", -1, 0, 1, false, {}};
-  Machine& m = dos_.M();
+  Machine& m = dos_.Pc();
   m.WriteWord(psp, PspHandleCount, 20);
   m.WriteFarPtr(psp, PspHandlePointer, MakeFarPtr(psp, PspHandleTable));
   const uint8_t handles[20] = {0, 0, 0, 1, 2, NoFile, NoFile, NoFile, NoFile, NoFile,
@@ -59,7 +59,7 @@ void DosFiles::SetUpStandardHandles(uint16_t psp) {
 }
 
 void DosFiles::InheritHandles(uint16_t parentPsp, uint16_t childPsp) {
-  Machine& m = dos_.M();
+  Machine& m = dos_.Pc();
   m.WriteWord(childPsp, PspHandleCount, 20);
   m.WriteFarPtr(childPsp, PspHandlePointer, MakeFarPtr(childPsp, PspHandleTable));
   for (uint16_t h = 0; h < 20; ++h) {
@@ -79,17 +79,17 @@ void DosFiles::CloseAll(uint16_t psp) {
   }
 }
 
-uint16_t DosFiles::JftSize(uint16_t psp) const { return dos_.M().ReadWord(psp, PspHandleCount); }
-FarPtr DosFiles::Jft(uint16_t psp) const { return dos_.M().ReadFarPtr(psp, PspHandlePointer); }
+uint16_t DosFiles::JftSize(uint16_t psp) const { return dos_.Pc().ReadWord(psp, PspHandleCount); }
+FarPtr DosFiles::Jft(uint16_t psp) const { return dos_.Pc().ReadFarPtr(psp, PspHandlePointer); }
 
 uint8_t DosFiles::HandleEntry(uint16_t psp, uint16_t handle) const {
   FarPtr jft = Jft(psp);
-  return dos_.M().ReadByte(jft.Segment, static_cast<uint16_t>(jft.Offset + handle));
+  return dos_.Pc().ReadByte(jft.Segment, static_cast<uint16_t>(jft.Offset + handle));
 }
 
 void DosFiles::SetHandleEntry(uint16_t psp, uint16_t handle, uint8_t index) {
   FarPtr jft = Jft(psp);
-  dos_.M().WriteByte(jft.Segment, static_cast<uint16_t>(jft.Offset + handle), index);
+  dos_.Pc().WriteByte(jft.Segment, static_cast<uint16_t>(jft.Offset + handle), index);
 }
 
 int DosFiles::FreeHandle(uint16_t psp) const {
@@ -205,14 +205,14 @@ uint16_t DosFiles::ReadAt(OpenFile& file, uint16_t segment, uint16_t offset, uin
   std::vector<uint8_t> data(count);
   ssize_t got = ::pread(file.Fd, data.data(), count, file.Position);
   if (got <= 0) return 0;
-  dos_.M().WriteBlock(segment, offset, data.data(), static_cast<size_t>(got));
+  dos_.Pc().WriteBlock(segment, offset, data.data(), static_cast<size_t>(got));
   file.Position += static_cast<uint32_t>(got);
   return static_cast<uint16_t>(got);
 }
 
 uint16_t DosFiles::WriteAt(OpenFile& file, uint16_t segment, uint16_t offset, uint16_t count) {
   std::string data(count, '\0');
-  dos_.M().ReadBlock(segment, offset, data.data(), count);
+  dos_.Pc().ReadBlock(segment, offset, data.data(), count);
   return Put(file, data);
 }
 
@@ -222,7 +222,7 @@ uint16_t DosFiles::Put(OpenFile& f, const std::string& bytes) {
       for (char c : bytes) dos_.Console().Put(c);
       break;
     case Device::Prn:
-      for (char c : bytes) dos_.Rom().PrintCharacter(c);
+      for (char c : bytes) dos_.Firmware().PrintCharacter(c);
       break;
     case Device::None: {
       DriveC& drive = dos_.Drive();
@@ -260,7 +260,7 @@ void DosFiles::OpenHandle(Registers r, const DriveC::Path& path, uint8_t mode, b
 }
 
 void DosFiles::MakeDirectory(Registers r) {
-  DriveC::Path p = dos_.Drive().Resolve(dos_.M().ReadString(r.DS, r.DX));
+  DriveC::Path p = dos_.Drive().Resolve(dos_.Pc().ReadString(r.DS, r.DX));
   if (p.Error != 0) return dos_.Fail(r, ErrorPathNotFound);
   if (p.Device || dos_.Drive().Exists(p.Dos)) return dos_.Fail(r, ErrorAccessDenied);
   std::error_code ec;
@@ -272,7 +272,7 @@ void DosFiles::MakeDirectory(Registers r) {
 
 void DosFiles::RemoveDirectory(Registers r) {
   DriveC& drive = dos_.Drive();
-  DriveC::Path p = drive.Resolve(dos_.M().ReadString(r.DS, r.DX));
+  DriveC::Path p = drive.Resolve(dos_.Pc().ReadString(r.DS, r.DX));
   if (p.Error != 0 || !drive.IsDirectory(p.Dos)) return dos_.Fail(r, ErrorPathNotFound);
   if (p.Dos == drive.CurrentPath()) return dos_.Fail(r, ErrorCurrentDirectory);
   std::error_code ec;
@@ -283,19 +283,19 @@ void DosFiles::RemoveDirectory(Registers r) {
 }
 
 void DosFiles::ChangeDirectory(Registers r) {
-  uint16_t error = dos_.Drive().ChangeDirectory(dos_.M().ReadString(r.DS, r.DX));
+  uint16_t error = dos_.Drive().ChangeDirectory(dos_.Pc().ReadString(r.DS, r.DX));
   if (error != 0) return dos_.Fail(r, error);
   dos_.Succeed(r);
 }
 
 void DosFiles::Create(Registers r) {
-  DriveC::Path p = dos_.Drive().Resolve(dos_.M().ReadString(r.DS, r.DX));
+  DriveC::Path p = dos_.Drive().Resolve(dos_.Pc().ReadString(r.DS, r.DX));
   if (p.Error != 0) return dos_.Fail(r, p.Error == ErrorFileNotFound ? static_cast<uint16_t>(ErrorPathNotFound) : p.Error);
   OpenHandle(r, p, 2, true, static_cast<uint8_t>(r.CX & 0x27));
 }
 
 void DosFiles::Open(Registers r) {
-  DriveC::Path p = dos_.Drive().Resolve(dos_.M().ReadString(r.DS, r.DX));
+  DriveC::Path p = dos_.Drive().Resolve(dos_.Pc().ReadString(r.DS, r.DX));
   if (p.Error != 0) return dos_.Fail(r, p.Error);
   OpenHandle(r, p, r.AL, false, 0);
 }
@@ -345,7 +345,7 @@ void DosFiles::Write(Registers r) {
 
 void DosFiles::Delete(Registers r) {
   DriveC& drive = dos_.Drive();
-  DriveC::Path p = drive.Resolve(dos_.M().ReadString(r.DS, r.DX));
+  DriveC::Path p = drive.Resolve(dos_.Pc().ReadString(r.DS, r.DX));
   if (p.Error != 0) return dos_.Fail(r, p.Error);
   if (p.Device || !drive.Exists(p.Dos) || drive.IsDirectory(p.Dos)) return dos_.Fail(r, ErrorFileNotFound);
   if ((drive.Attributes(p.Dos) & AttrReadOnly) != 0) return dos_.Fail(r, ErrorAccessDenied);
@@ -369,7 +369,7 @@ void DosFiles::Seek(Registers r) {
 
 void DosFiles::Attributes(Registers r) {
   DriveC& drive = dos_.Drive();
-  DriveC::Path p = drive.Resolve(dos_.M().ReadString(r.DS, r.DX));
+  DriveC::Path p = drive.Resolve(dos_.Pc().ReadString(r.DS, r.DX));
   if (p.Error != 0) return dos_.Fail(r, p.Error);
   if (p.Dos == "C:\\" || !drive.Exists(p.Dos)) return dos_.Fail(r, ErrorFileNotFound);
   if (r.AL == 0) {
@@ -410,7 +410,7 @@ void DosFiles::Ioctl(Registers r) {
       if (f->Dev == Device::None) {
         r.AL = f->Position < Size(*f) ? 0xFF : 0x00;
       } else if (f->Dev == Device::Con) {
-        Machine& m = dos_.M();
+        Machine& m = dos_.Pc();
         r.AL = m.ReadWord(BdaSegment, BdaKeyBufferHead) != m.ReadWord(BdaSegment, BdaKeyBufferTail) ? 0xFF : 0x00;
       } else {
         r.AL = 0xFF;
@@ -454,7 +454,7 @@ void DosFiles::ForceDuplicate(Registers r) {
 void DosFiles::CurrentDirectory(Registers r) {
   if (r.DL != 0 && r.DL != DriveCNumber + 1) return dos_.Fail(r, ErrorInvalidDrive);
   const std::string& cwd = dos_.Drive().CurrentDirectory();
-  dos_.M().WriteBlock(r.DS, r.SI, cwd.c_str(), cwd.size() + 1);
+  dos_.Pc().WriteBlock(r.DS, r.SI, cwd.c_str(), cwd.size() + 1);
   r.AX = 0x0100;
   dos_.Succeed(r);
 }
@@ -462,13 +462,13 @@ void DosFiles::CurrentDirectory(Registers r) {
 // The search state lives in the reserved first 21 bytes of the DTA: the drive,
 // the name template, the attributes, the next entry and which directory.
 void DosFiles::FindFirst(Registers r) {
-  DriveC::Path p = dos_.Drive().Resolve(dos_.M().ReadString(r.DS, r.DX), true);
+  DriveC::Path p = dos_.Drive().Resolve(dos_.Pc().ReadString(r.DS, r.DX), true);
   if (p.Error != 0) return dos_.Fail(r, p.Error == ErrorFileNotFound ? static_cast<uint16_t>(ErrorNoMoreFiles) : p.Error);
   auto it = std::find(searchDirectories_.begin(), searchDirectories_.end(), p.Directory);
   if (it == searchDirectories_.end()) it = searchDirectories_.insert(it, p.Directory);
   uint16_t directory = static_cast<uint16_t>(it - searchDirectories_.begin());
   FarPtr dta = dos_.Dta();
-  Machine& m = dos_.M();
+  Machine& m = dos_.Pc();
   NameTemplate pattern = ToTemplate(p.Name);
   m.WriteByte(dta.Segment, dta.Offset, DriveCNumber + 1);
   m.WriteBlock(dta.Segment, static_cast<uint16_t>(dta.Offset + 1), pattern.data(), 11);
@@ -482,7 +482,7 @@ void DosFiles::FindFirst(Registers r) {
 
 void DosFiles::FindNext(Registers r) {
   FarPtr dta = dos_.Dta();
-  uint16_t directory = dos_.M().ReadWord(dta.Segment, static_cast<uint16_t>(dta.Offset + 0x0F));
+  uint16_t directory = dos_.Pc().ReadWord(dta.Segment, static_cast<uint16_t>(dta.Offset + 0x0F));
   if (directory >= searchDirectories_.size()) return dos_.Fail(r, ErrorNoMoreFiles);
   if (!FindMatch(dta.Segment, dta.Offset)) return dos_.Fail(r, ErrorNoMoreFiles);
   r.AX = 0;
@@ -490,7 +490,7 @@ void DosFiles::FindNext(Registers r) {
 }
 
 bool DosFiles::FindMatch(uint16_t segment, uint16_t offset) {
-  Machine& m = dos_.M();
+  Machine& m = dos_.Pc();
   NameTemplate pattern(11, ' ');
   m.ReadBlock(segment, static_cast<uint16_t>(offset + 1), pattern.data(), 11);
   uint8_t attributes = m.ReadByte(segment, static_cast<uint16_t>(offset + 0x0C));
@@ -519,8 +519,8 @@ bool DosFiles::FindMatch(uint16_t segment, uint16_t offset) {
 
 void DosFiles::Rename(Registers r) {
   DriveC& drive = dos_.Drive();
-  DriveC::Path from = drive.Resolve(dos_.M().ReadString(r.DS, r.DX));
-  DriveC::Path to = drive.Resolve(dos_.M().ReadString(r.ES, r.DI));
+  DriveC::Path from = drive.Resolve(dos_.Pc().ReadString(r.DS, r.DX));
+  DriveC::Path to = drive.Resolve(dos_.Pc().ReadString(r.ES, r.DI));
   if (from.Error != 0) return dos_.Fail(r, from.Error);
   if (to.Error != 0) return dos_.Fail(r, static_cast<uint16_t>(ErrorPathNotFound));
   if (from.Device || !drive.Exists(from.Dos)) return dos_.Fail(r, ErrorFileNotFound);
@@ -551,7 +551,7 @@ void DosFiles::DateTime(Registers r) {
 
 // Appends an eight-digit name to the directory path at DS:DX.
 void DosFiles::CreateTemporary(Registers r) {
-  Machine& m = dos_.M();
+  Machine& m = dos_.Pc();
   std::string directory = m.ReadString(r.DS, r.DX);
   for (;;) {
     char name[9];
@@ -568,7 +568,7 @@ void DosFiles::CreateTemporary(Registers r) {
 }
 
 void DosFiles::CreateNew(Registers r) {
-  DriveC::Path p = dos_.Drive().Resolve(dos_.M().ReadString(r.DS, r.DX));
+  DriveC::Path p = dos_.Drive().Resolve(dos_.Pc().ReadString(r.DS, r.DX));
   if (p.Error != 0) return dos_.Fail(r, p.Error == ErrorFileNotFound ? static_cast<uint16_t>(ErrorPathNotFound) : p.Error);
   if (!p.Device && dos_.Drive().Exists(p.Dos)) return dos_.Fail(r, ErrorFileExists);
   OpenHandle(r, p, 2, true, static_cast<uint8_t>(r.CX & 0x27));
@@ -609,7 +609,7 @@ void DosFiles::Commit(Registers r) {
 // DX: bit 0 open an existing file, bit 1 replace it, bit 4 create a missing one.
 void DosFiles::ExtendedOpen(Registers r) {
   if (r.AL != 0) return dos_.Fail(r, ErrorInvalidFunction);
-  DriveC::Path p = dos_.Drive().Resolve(dos_.M().ReadString(r.DS, r.SI));
+  DriveC::Path p = dos_.Drive().Resolve(dos_.Pc().ReadString(r.DS, r.SI));
   if (p.Error != 0) return dos_.Fail(r, p.Error);
   bool exists = p.Device || dos_.Drive().Exists(p.Dos);
   uint8_t action = exists ? static_cast<uint8_t>(r.DL & 0x0F) : static_cast<uint8_t>(r.DL >> 4);

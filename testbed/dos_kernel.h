@@ -65,8 +65,8 @@ class DosKernel {
   DosKernel(Machine& machine, Bios& bios, Screen& screen, const DosOptions& options,
             const std::string& driveCFolder);
 
-  Machine& M() { return machine_; }
-  Bios& Rom() { return bios_; }
+  Machine& Pc() { return machine_; }     // memory, registers and ports
+  Bios& Firmware() { return bios_; }     // the BIOS services
   Screen& Console() { return screen_; }
   const DosOptions& Options() const { return options_; }
   DosMemory& Memory() { return memory_; }

@@ -26,7 +26,7 @@ std::string BaseName(const std::string& dosPath) {
 // The environment of the machine's shell, and a PSP for the test to run in.
 void Processes::CreateForeground() {
   DosMemory& memory = dos_.Memory();
-  Machine& m = dos_.M();
+  Machine& m = dos_.Pc();
   uint16_t environment = memory.Allocate(EnvironmentParagraphs, OwnerDos).Segment;
   foreground_ = memory.Allocate(ForegroundParagraphs, OwnerDos).Segment;
   memory.SetOwner(environment, foreground_, "");
@@ -41,7 +41,7 @@ void Processes::CreateForeground() {
 }
 
 void Processes::BuildPsp(uint16_t psp, uint16_t top, uint16_t environment, const std::string& tail) {
-  Machine& m = dos_.M();
+  Machine& m = dos_.Pc();
   const uint8_t zero[256] = {};
   m.WriteBlock(psp, 0, zero, sizeof zero);
   m.WriteBlock(psp, PspInt20, "\xCD\x20", 2);
@@ -69,7 +69,7 @@ void Processes::BuildPsp(uint16_t psp, uint16_t top, uint16_t environment, const
 // A copy of the parent's strings, then the word 1 and the program's path.
 uint16_t Processes::CopyEnvironment(uint16_t from, const std::string& programPath, uint16_t owner,
                                     uint16_t& error) {
-  Machine& m = dos_.M();
+  Machine& m = dos_.Pc();
   std::string strings;
   for (uint16_t at = 0; at < 0x7FFF; ++at) {
     strings += static_cast<char>(m.ReadByte(from, at));
@@ -93,14 +93,14 @@ uint16_t Processes::Load(const std::string& dosPath, const std::string& tail, ui
   std::ifstream file(path.Host, std::ios::binary);
   std::vector<char> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   if (image.size() >= 2 && image[0] == 'M' && image[1] == 'Z') {
-    dos_.M().ReportUnsupported("EXE program " + path.Dos);
+    dos_.Pc().ReportUnsupported("EXE program " + path.Dos);
     return ErrorInvalidFormat;
   }
   if (image.size() > 0xFE00) return ErrorNotEnoughMemory;
 
   uint16_t parent = dos_.CurrentPsp();
   uint16_t error = 0;
-  uint16_t source = environment != 0 ? environment : dos_.M().ReadWord(parent, PspEnvironment);
+  uint16_t source = environment != 0 ? environment : dos_.Pc().ReadWord(parent, PspEnvironment);
   uint16_t newEnvironment = CopyEnvironment(source, path.Dos, OwnerDos, error);
   if (error != 0) return error;
   DosMemory& memory = dos_.Memory();
@@ -116,7 +116,7 @@ uint16_t Processes::Load(const std::string& dosPath, const std::string& tail, ui
   memory.SetOwner(newEnvironment, psp, name.c_str());
   BuildPsp(psp, static_cast<uint16_t>(psp + largest), newEnvironment, tail);
   dos_.Files().InheritHandles(parent, psp);
-  dos_.M().WriteBlock(psp, ComOrigin, image.data(), image.size());
+  dos_.Pc().WriteBlock(psp, ComOrigin, image.data(), image.size());
 
   // A .COM starts with every segment register at its PSP, IP 100h, and a
   // zero word on the stack, so that a near RET reaches the INT 20h at 0000h.
@@ -130,8 +130,8 @@ uint16_t Processes::Load(const std::string& dosPath, const std::string& tail, ui
   r.SI = ComOrigin;
   r.DI = r.SP;
   r.Flags = FlagInterrupt;
-  dos_.M().WriteWord(psp, r.SP, 0);
-  dos_.M().SetRegs(r);
+  dos_.Pc().WriteWord(psp, r.SP, 0);
+  dos_.Pc().SetRegs(r);
   dos_.SetCurrentPsp(psp);
   dos_.SetDta(MakeFarPtr(psp, PspCommandTail));
   return 0;
@@ -143,7 +143,7 @@ uint16_t Processes::StartFromTest(const std::string& dosPath, const std::string&
   uint16_t psp = 0;
   uint16_t error = Load(dosPath, tail, 0, psp);
   if (error != 0) return error;
-  running_.push_back(Exec{psp, parent, dta, dos_.CallDepth(), dos_.M().ContinuationDepth(), true});
+  running_.push_back(Exec{psp, parent, dta, dos_.CallDepth(), dos_.Pc().ContinuationDepth(), true});
   return 0;
 }
 
@@ -158,7 +158,7 @@ void Processes::Execute(Registers r) {
     dos_.Unsupported(r);
     return dos_.Fail(r, ErrorInvalidFunction);
   }
-  Machine& m = dos_.M();
+  Machine& m = dos_.Pc();
   std::string path = m.ReadString(r.DS, r.DX, 128);
   FarPtr tailAt = m.ReadFarPtr(r.ES, static_cast<uint16_t>(r.BX + 2));
   uint8_t length = m.ReadByte(tailAt.Segment, tailAt.Offset);
@@ -196,7 +196,7 @@ void Processes::Execute(Registers r) {
 }
 
 void Processes::Terminate(uint8_t code, EndType type, uint16_t keepParagraphs) {
-  Machine& m = dos_.M();
+  Machine& m = dos_.Pc();
   uint16_t psp = dos_.CurrentPsp();
   if (psp == foreground_) {  // the test's own program: its call ends, the program stays
     dos_.DropCalls(0);
@@ -248,7 +248,7 @@ void Processes::Terminate(uint8_t code, EndType type, uint16_t keepParagraphs) {
 // The run of a program the test started ends at the DOS's own INT 22h (see
 // DosKernel); another terminate address runs first and goes on to it.
 void Processes::EndRunAt(FarPtr terminateAddress) {
-  Machine& m = dos_.M();
+  Machine& m = dos_.Pc();
   if (SameFarPtr(terminateAddress, dos_.RunEndAddress())) return m.Stop(StopReason::ProgramEnded);
   m.Jump(terminateAddress.Segment, terminateAddress.Offset);
 }

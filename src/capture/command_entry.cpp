@@ -53,42 +53,6 @@ Boolean* MonitorSwitch(uint8_t selector) {
   }
 }
 
-// The byte setting a plain read or set command works on: the read command,
-// the set command (none for a setting only read here).
-struct ByteCommand {
-  uint8_t Read;
-  uint8_t Set;
-  Boolean ResidentSettingsRecord::*Setting;
-};
-
-constexpr uint8_t NoCommand = 0;
-
-constexpr ByteCommand ByteCommands[] = {
-    {Command::ReadShowTime, Command::SetShowTime, &ResidentSettingsRecord::ShowTime},
-    {Command::ReadShowDate, Command::SetShowDate, &ResidentSettingsRecord::ShowDate},
-    {Command::ReadShowInterruptNumber, Command::SetShowInterruptNumber, &ResidentSettingsRecord::ShowInterruptNumber},
-    {Command::ReadShowFunctionNumber, Command::SetShowFunctionNumber, &ResidentSettingsRecord::ShowFunctionNumber},
-    {Command::ReadShowFunctionNumberAgain, Command::SetShowFunctionNumberAgain, &ResidentSettingsRecord::ShowFunctionNumber},
-    {Command::ReadSoundOn, Command::SetSoundOn, &ResidentSettingsRecord::SoundOn},
-    {Command::ReadReadWriteLogging, Command::SetReadWriteLogging, &ResidentSettingsRecord::ReadWriteLogging},
-    {Command::ReadFailedCallLogging, Command::SetFailedCallLogging, &ResidentSettingsRecord::FailedCallLogging},
-    {Command::ReadLoggingOn, NoCommand, &ResidentSettingsRecord::LoggingOn},
-};
-
-bool ByteSetting(RegisterFrame& frame) {
-  for (const ByteCommand& c : ByteCommands) {
-    if (frame.AH == c.Read) {
-      frame.AL = ResidentSettings.*c.Setting;
-      return true;
-    }
-    if (c.Set != NoCommand && frame.AH == c.Set) {
-      ResidentSettings.*c.Setting = frame.AL;
-      return true;
-    }
-  }
-  return false;
-}
-
 void ClearLogQuietly(RegisterFrame& frame) {
   const ShieldFromTermination shield;
   const Boolean sound = ResidentSettings.SoundOn;
@@ -114,69 +78,119 @@ bool UnloadCopy(RegisterFrame& frame) {
   return removed;
 }
 
-void Carry(RegisterFrame& frame) {
-  FunctionOption& option = FunctionOptions[frame.AL];
-  switch (frame.AH) {
-    case Command::ReadLogFileName:
-      ReadText(frame, LogFileName);
-      break;
-    case Command::SetLogFileName:
-      SetLogFileName(frame);
-      break;
-    case Command::ReadRepeatLimit:
-      frame.BX = ResidentSettings.RepeatLimit;
-      break;
-    case Command::SetRepeatLimit:
-      ResidentSettings.RepeatLimit = frame.BX;
-      break;
-    case Command::ClearLog:
-      ClearLogQuietly(frame);
-      break;
-    case Command::Answer:
-      frame.AL = 0;
-      break;
-    case Command::SelectFunction:
-      option.Selected = 1;
-      break;
-    case Command::DeselectFunction:
-      option.Selected = 0;
-      break;
-    case Command::ReadLoggable:
-      frame.AL = option.Loggable;
-      break;
-    case Command::ReadSelected:
-      frame.AL = option.Selected;
-      break;
-    case Command::ReadDefaultSelected:
-      frame.AL = option.DefaultSelected;
-      break;
-    case Command::ReadFunctionName: {
-      FixedText<TextLimit> name;
-      FunctionName(name, frame.AL, NoSubfunction);
-      ReadText(frame, name);
-      break;
-    }
-    case Command::ReadMonitor:
-      if (Boolean* s = MonitorSwitch(frame.AL)) frame.AL = *s;
-      break;
-    case Command::SetMonitor:
-      if (Boolean* s = MonitorSwitch(frame.AL)) *s = frame.BL;
-      break;
-    default:
-      ByteSetting(frame);
-  }
+// A command's work on the caller's registers, with the operand its entry in
+// the table gives: the offset of the setting or function option flag it
+// reads or sets.
+using CommandRoutine = void (*)(RegisterFrame& frame, uint8_t operand);
+
+struct CommandDefinition {
+  CommandRoutine Run;  // nullptr: a number that is not a command
+  uint8_t Operand;
+} __attribute__((packed));
+
+static_assert(sizeof(ResidentSettingsRecord) <= 0x100);
+
+Boolean& SettingAt(uint8_t offset) { return reinterpret_cast<Boolean*>(&ResidentSettings)[offset]; }
+
+Boolean& OptionAt(const RegisterFrame& frame, uint8_t offset) {
+  return reinterpret_cast<Boolean*>(&FunctionOptions[frame.AL])[offset];
 }
 
+void ReadSetting(RegisterFrame& frame, uint8_t offset) { frame.AL = SettingAt(offset); }
+
+void SetSetting(RegisterFrame& frame, uint8_t offset) { SettingAt(offset) = frame.AL; }
+
+void ReadOption(RegisterFrame& frame, uint8_t offset) { frame.AL = OptionAt(frame, offset); }
+
+void SelectFunction(RegisterFrame& frame, uint8_t) { FunctionOptions[frame.AL].Selected = 1; }
+
+void DeselectFunction(RegisterFrame& frame, uint8_t) { FunctionOptions[frame.AL].Selected = 0; }
+
+void ReadLogFileName(RegisterFrame& frame, uint8_t) { ReadText(frame, LogFileName); }
+
+void SetLogFileNameCommand(RegisterFrame& frame, uint8_t) { SetLogFileName(frame); }
+
+void ReadRepeatLimit(RegisterFrame& frame, uint8_t) { frame.BX = ResidentSettings.RepeatLimit; }
+
+void SetRepeatLimit(RegisterFrame& frame, uint8_t) { ResidentSettings.RepeatLimit = frame.BX; }
+
+void ClearLog(RegisterFrame& frame, uint8_t) { ClearLogQuietly(frame); }
+
+void UnloadCommand(RegisterFrame& frame, uint8_t) { frame.AL = UnloadCopy(frame) ? 1 : 0; }
+
+void Answer(RegisterFrame& frame, uint8_t) { frame.AL = 0; }
+
+void ReadFunctionName(RegisterFrame& frame, uint8_t) {
+  FixedText<TextLimit> name;
+  FunctionName(name, frame.AL, NoSubfunction);
+  ReadText(frame, name);
+}
+
+void ReadMonitor(RegisterFrame& frame, uint8_t) {
+  if (Boolean* s = MonitorSwitch(frame.AL)) frame.AL = *s;
+}
+
+void SetMonitor(RegisterFrame& frame, uint8_t) {
+  if (Boolean* s = MonitorSwitch(frame.AL)) *s = frame.BL;
+}
+
+#define SETTING(field) __builtin_offsetof(ResidentSettingsRecord, field)
+#define OPTION(field) __builtin_offsetof(FunctionOption, field)
+
+// By command number (AH); see capture/commands.h.
+constexpr CommandDefinition Commands[] = {
+    {nullptr, 0},
+    {ReadSetting, SETTING(ShowTime)},                  // 1
+    {SetSetting, SETTING(ShowTime)},                   // 2
+    {nullptr, 0},                                      // 3
+    {nullptr, 0},                                      // 4
+    {ReadSetting, SETTING(ShowDate)},                  // 5
+    {SetSetting, SETTING(ShowDate)},                   // 6
+    {ReadLogFileName, 0},                              // 7
+    {SetLogFileNameCommand, 0},                        // 8
+    {ReadRepeatLimit, 0},                              // 9
+    {SetRepeatLimit, 0},                               // 10
+    {ClearLog, 0},                                     // 11
+    {UnloadCommand, 0},                                // 12
+    {Answer, 0},                                       // 13
+    {SelectFunction, 0},                               // 14
+    {DeselectFunction, 0},                             // 15
+    {ReadOption, OPTION(Loggable)},                    // 16
+    {ReadOption, OPTION(Selected)},                    // 17
+    {ReadOption, OPTION(DefaultSelected)},             // 18
+    {ReadFunctionName, 0},                             // 19
+    {ReadSetting, SETTING(ShowInterruptNumber)},       // 20
+    {SetSetting, SETTING(ShowInterruptNumber)},        // 21
+    {ReadSetting, SETTING(ShowFunctionNumber)},        // 22
+    {SetSetting, SETTING(ShowFunctionNumber)},         // 23
+    {ReadSetting, SETTING(ShowFunctionNumber)},        // 24, the same as 22
+    {SetSetting, SETTING(ShowFunctionNumber)},         // 25, the same as 23
+    {ReadMonitor, 0},                                  // 26
+    {SetMonitor, 0},                                   // 27
+    {ReadSetting, SETTING(SoundOn)},                   // 28
+    {SetSetting, SETTING(SoundOn)},                    // 29
+    {ReadSetting, SETTING(ReadWriteLogging)},          // 30
+    {SetSetting, SETTING(ReadWriteLogging)},           // 31
+    {ReadSetting, SETTING(FailedCallLogging)},         // 32
+    {SetSetting, SETTING(FailedCallLogging)},          // 33
+    {ReadSetting, SETTING(LoggingOn)},                 // 34; only the L hotkey sets it
+};
+
+#undef SETTING
+#undef OPTION
+
+static_assert(sizeof Commands / sizeof Commands[0] == Command::ReadLoggingOn + 1);
+
+// A number that is not a command changes nothing. Popups come back on,
+// unless the command unloaded the copy: then they stay off for good.
 InterruptResult RunCommand(RegisterFrame& frame) {
   DisablePopups();  // before interrupts come on: no popup starts meanwhile
   EnableInterrupts();
-  if (frame.AH == Command::Unload) {
-    frame.AL = UnloadCopy(frame) ? 1 : 0;
-    if (frame.AL) return InterruptResult::Return;  // popups stay off for good
-  } else {
-    Carry(frame);
+  if (frame.AH < sizeof Commands / sizeof Commands[0]) {
+    const CommandDefinition& command = Commands[frame.AH];
+    if (command.Run != nullptr) command.Run(frame, command.Operand);
   }
-  EnablePopups();
+  if (ManagerInstalled) EnablePopups();
   return InterruptResult::Return;
 }
 

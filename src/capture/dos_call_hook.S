@@ -22,7 +22,7 @@ DosCallHook:
         cmpb    $0x40, %ah
         je      .Lread_write
         pushl   %ebx
-        movzbl  %ah, %ebx
+        movzbl  %ah, %ebx               # (%ebx, %ebx, 2) is AH * 3: a FunctionOption is three bytes
         cmpb    $0, %cs:FunctionOptions + OPTION_SELECTED(%ebx, %ebx, 2)
         je      .Lchain_ebx
         cmpb    $0, %cs:FunctionOptions + OPTION_LOGGABLE(%ebx, %ebx, 2)

@@ -3,6 +3,7 @@
 #include "capture/dos_call_hook.h"
 
 #include "capture/log_dos_call.h"
+#include "platform/data_areas.h"
 #include "platform/interrupt_entry.h"
 #include "resident/guard_flags.h"
 #include "resident/psp_calls.h"
@@ -20,8 +21,6 @@ constinit FarPtr AbandonedCallAt = {0, 0};  // the PSP's terminate address meanw
 
 namespace {
 
-constexpr uint16_t PspTerminateAddress = 0x000A;
-
 // A call can end its program instead of coming back (Ctrl-C, or the answer
 // "abort" to a critical error): DOS then goes on at the program's terminate
 // address, here AbandonedCall for as long as the call runs, which frees the
@@ -31,7 +30,7 @@ InterruptResult LogCall(RegisterFrame& frame) {
     LogDosCall(frame);
     return InterruptResult::Return;
   }
-  const FarPtr terminate = MakeFarPtr(GetPspAnyTime(), PspTerminateAddress);
+  const FarPtr terminate = PspAddress(GetPspAnyTime(), PspField::TerminateAddress);
   AbandonedCallReturn = PeekFarPtr(terminate);
   AbandonedCallAt = terminate;
   PokeFarPtr(terminate, OwnHandler(AbandonedCall));

@@ -17,6 +17,3 @@ static_assert(__builtin_offsetof(FunctionOption, Loggable) == OPTION_LOGGABLE);
 static_assert(__builtin_offsetof(FunctionOption, Selected) == OPTION_SELECTED);
 
 extern FunctionOption FunctionOptions[256];
-
-// Fills every entry with the start-up sets; the installer calls it once.
-void InitFunctionOptions();

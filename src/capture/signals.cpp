@@ -4,7 +4,6 @@
 
 #include "platform/cpu.h"
 #include "platform/far_memory.h"
-#include "platform/sections.h"
 
 extern "C" {
 constinit uint16_t LoopsPerMs = 0;
@@ -16,21 +15,7 @@ constexpr uint16_t SpeakerPort = 0x61;
 constexpr uint16_t TimerCommand = 0x43;
 constexpr uint16_t Timer2 = 0x42;
 constexpr uint32_t TimerHz = 1193180;
-InstallerData constexpr FarPtr BdaTicks = MakeFarPtr(0x0040, 0x006C);
 constexpr FarPtr SteadyWord = MakeFarPtr(0x0000, 0x0000);  // never changes
-constexpr uint16_t CalibrationLimit = 50000;
-constexpr uint8_t MsPerTick = 55;
-
-// Counts until `limit` (16 bits: 0 means 65536) or until the word changes.
-// The delay and its calibration share it, so their iterations cost the same.
-uint16_t CountUntilChange(FarPtr word, uint16_t limit) {
-  const uint16_t start = PeekWord(word);
-  uint16_t count = 0;
-  do {
-    ++count;
-  } while (count != limit && PeekWord(word) == start);
-  return count;
-}
 
 struct Note {
   uint16_t Hz;  // 0: a pause
@@ -54,6 +39,15 @@ void Steps(int first, int step) {
 
 }  // namespace
 
+uint16_t CountUntilChange(FarPtr word, uint16_t limit) {
+  const uint16_t start = PeekWord(word);
+  uint16_t count = 0;
+  do {
+    ++count;
+  } while (count != limit && PeekWord(word) == start);
+  return count;
+}
+
 void SpeakerOn(uint16_t frequencyHz) {
   const uint16_t divisor = static_cast<uint16_t>(TimerHz / frequencyHz);
   OutByte(SpeakerPort, static_cast<uint8_t>(InByte(SpeakerPort) | 0x03));
@@ -72,14 +66,6 @@ void Tone(uint16_t frequencyHz, uint16_t milliseconds) {
   SpeakerOn(frequencyHz);
   DelayMs(milliseconds);
   SpeakerOff();
-}
-
-InstallerCode void CalibrateDelay() {
-  EnableInterrupts();
-  const uint16_t tick = PeekWord(BdaTicks);
-  while (PeekWord(BdaTicks) == tick) {  // to the start of a tick
-  }
-  LoopsPerMs = static_cast<uint16_t>(CountUntilChange(BdaTicks, CalibrationLimit) / MsPerTick);
 }
 
 void RisingTones() { Steps(2, 1); }

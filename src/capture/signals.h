@@ -3,14 +3,18 @@
 #pragma once
 #include <stdint.h>
 
+#include "platform/far_memory.h"
+
 extern "C" uint16_t LoopsPerMs;  // delay-loop iterations in one millisecond
 
 void SpeakerOn(uint16_t frequencyHz);
 void SpeakerOff();
 void DelayMs(uint16_t milliseconds);
 void Tone(uint16_t frequencyHz, uint16_t milliseconds);
-// Measures LoopsPerMs against the BIOS tick; once, at installation.
-void CalibrateDelay();
+// Counts until `limit` (16 bits: 0 means 65536) or until the word changes.
+// The delay and its calibration (installer/delay_calibration.cpp) share it,
+// so their iterations cost the same.
+uint16_t CountUntilChange(FarPtr word, uint16_t limit);
 
 void RisingTones();   // logging on
 void FallingTones();  // logging off

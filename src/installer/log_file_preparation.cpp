@@ -3,10 +3,10 @@
 
 #include "capture/log_file.h"
 #include "decode/value_format.h"
-#include "installer/console.h"
-#include "installer/full_file_name.h"
 #include "installer/run_installer.h"
 #include "platform/dos_services.h"
+#include "shared/console.h"
+#include "shared/full_file_name.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Where the start-up code hands over to C++: the vector slot table and the
 // resident manager first, then the main sequence.
+#include "installer/manager_install.h"
 #include "installer/run_installer.h"
+#include "installer/vector_slots_setup.h"
 #include "platform/dos_services.h"
 #include "platform/exit_chain.h"
-#include "resident/manager_install.h"
-#include "resident/vector_slots.h"
 
 // Ctrl-C or Ctrl-Break while the installer runs (at a question, say): DOS's
 // own handler would end the program without its exit handlers and leave the

@@ -10,17 +10,23 @@
 #include "capture/resident_settings.h"
 #include "capture/signals.h"
 #include "decode/value_format.h"
-#include "installer/console.h"
+#include "installer/delay_calibration.h"
+#include "installer/function_option_defaults.h"
 #include "installer/log_file_preparation.h"
-#include "installer/parameters.h"
-#include "installer/unload_report.h"
+#include "installer/module_registration.h"
+#include "installer/popup_definitions.h"
+#include "installer/stay_resident.h"
+#include "installer/vector_slots_setup.h"
 #include "monitors/monitors.h"
 #include "platform/exit_chain.h"
 #include "resident/guard_flags.h"
-#include "resident/module_chain.h"
 #include "resident/popups.h"
 #include "resident/residency.h"
-#include "resident/vector_slots.h"
+#include "shared/console.h"
+#include "shared/module_lookup.h"
+#include "shared/parameters.h"
+#include "shared/resident_copy.h"
+#include "shared/unload_report.h"
 
 extern "C" void TimerTickHook();
 
@@ -52,14 +58,13 @@ constexpr HotkeyDefinition LoggerHotkeys[] = {
 
 // This copy's own hooks lie on top of the resident copy's and would make its
 // unload check fail: they go first.
-[[noreturn]] void UnloadResidentCopy(FarPtr record) {
+[[noreturn]] void UnloadAndHalt() {
   RestoreAllVectors();
-  RegisterFrame regs = ServiceFrame(static_cast<uint16_t>(Command::Unload << 8));
-  EmulateInterrupt(regs, ModuleEntry(record));
-  if (regs.AL == 0) {
-    WriteLine("Unable to unload VUZ");
+  uint32_t unwritten;
+  if (UnloadResidentCopy(unwritten)) {
+    ReportUnloaded(unwritten);
   } else {
-    ReportUnloaded(Command::UnwrittenLines(regs));
+    WriteLine("Unable to unload VUZ");
   }
   Halt(0);
 }
@@ -95,7 +100,7 @@ void RunInstaller() {
     ShowUsage();
     Halt(0);
   }
-  const FarPtr residentCopy = FindModule(ModuleNameAddress());
+  const bool resident = FindResidentCopy();
   bool loggingOff = false;
   Parameters parameters;
   while (parameters.Next(parameter)) {
@@ -106,8 +111,8 @@ void RunInstaller() {
           loggingOff = true;
           break;
         case 'U':
-          if (IsNil(residentCopy)) AbortInstall("Program is not resident. Cannot unload.");
-          UnloadResidentCopy(residentCopy);
+          if (!resident) AbortInstall("Program is not resident. Cannot unload.");
+          UnloadAndHalt();
         case '?':
           ShowUsage();
           Halt(0);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "decode/counted_text.h"
-#include "installer/usage.h"
+#include "shared/usage.h"
 
 [[noreturn]] void RunInstaller();
 // The message as one line, then the end of the program with exit code 1.

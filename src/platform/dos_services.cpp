@@ -24,7 +24,8 @@ void PointAtName(RegisterFrame& regs, const char* name) {
   regs.DX = at.Offset;
 }
 
-DosResult Call(RegisterFrame& regs) {
+// The call, with the carry flag as Ok and AX (the error code on failure).
+DosResult CallForResult(RegisterFrame& regs) {
   DosCall(regs);
   return DosResult{!CallFailed(regs), regs.AX};
 }
@@ -33,10 +34,11 @@ DosResult CallWithName(uint16_t ax, const char* name, uint16_t cx) {
   RegisterFrame regs = ServiceFrame(ax);
   regs.CX = cx;
   PointAtName(regs, name);
-  return Call(regs);
+  return CallForResult(regs);
 }
 
-RegisterFrame Simple(uint16_t ax, uint16_t dx = 0) {
+// A call that takes nothing but AX and DX; every register comes back.
+RegisterFrame CallWithAxDx(uint16_t ax, uint16_t dx = 0) {
   RegisterFrame regs = ServiceFrame(ax);
   regs.DX = dx;
   DosCall(regs);
@@ -52,7 +54,7 @@ DosResult DosOpenFile(const char* name, uint8_t mode) { return CallWithName(stat
 bool DosCloseFile(uint16_t handle) {
   RegisterFrame regs = ServiceFrame(0x3E00);
   regs.BX = handle;
-  return Call(regs).Ok;
+  return CallForResult(regs).Ok;
 }
 
 DosResult DosWriteFile(uint16_t handle, const void* data, uint16_t count) {
@@ -62,7 +64,7 @@ DosResult DosWriteFile(uint16_t handle, const void* data, uint16_t count) {
   const FarPtr at = LendBuffer(data, count);
   regs.DS = at.Segment;
   regs.DX = at.Offset;
-  return Call(regs);
+  return CallForResult(regs);
 }
 
 bool DosSeekFile(uint16_t handle, SeekOrigin origin, int32_t offset) {
@@ -70,7 +72,7 @@ bool DosSeekFile(uint16_t handle, SeekOrigin origin, int32_t offset) {
   regs.BX = handle;
   regs.CX = static_cast<uint16_t>(static_cast<uint32_t>(offset) >> 16);
   regs.DX = static_cast<uint16_t>(offset);
-  return Call(regs).Ok;
+  return CallForResult(regs).Ok;
 }
 
 InstallerCode DosResult DosGetAttributes(const char* name) {
@@ -83,7 +85,7 @@ InstallerCode DosResult DosGetAttributes(const char* name) {
 InstallerCode bool DosSetAttributes(const char* name, uint16_t attributes) { return CallWithName(0x4301, name, attributes).Ok; }
 
 FarPtr DosGetVector(uint8_t intNo) {
-  const RegisterFrame regs = Simple(static_cast<uint16_t>(0x3500 | intNo));
+  const RegisterFrame regs = CallWithAxDx(static_cast<uint16_t>(0x3500 | intNo));
   return MakeFarPtr(regs.ES, regs.BX);
 }
 
@@ -95,7 +97,7 @@ void DosSetVector(uint8_t intNo, FarPtr handler) {
 }
 
 FarPtr DosGetDta() {
-  const RegisterFrame regs = Simple(0x2F00);
+  const RegisterFrame regs = CallWithAxDx(0x2F00);
   return MakeFarPtr(regs.ES, regs.BX);
 }
 
@@ -118,7 +120,7 @@ uint16_t DosGetPsp() {
   return psp;
 }
 #else
-uint16_t DosGetPsp() { return Simple(0x5100).BX; }
+uint16_t DosGetPsp() { return CallWithAxDx(0x5100).BX; }
 #endif
 
 void DosSetPsp(uint16_t psp) {
@@ -127,32 +129,32 @@ void DosSetPsp(uint16_t psp) {
   DosCall(regs);
 }
 
-uint8_t DosGetBreak() { return Simple(0x3300).DL; }
+uint8_t DosGetBreak() { return CallWithAxDx(0x3300).DL; }
 
-void DosSetBreak(uint8_t on) { Simple(0x3301, on); }
+void DosSetBreak(uint8_t on) { CallWithAxDx(0x3301, on); }
 
 InstallerCode uint16_t DosGetVersion() {
-  const RegisterFrame regs = Simple(0x3000);
+  const RegisterFrame regs = CallWithAxDx(0x3000);
   return static_cast<uint16_t>(regs.AL << 8 | regs.AH);
 }
 
 InstallerCode FarPtr DosInDosAddress() {
-  const RegisterFrame regs = Simple(0x3400);
+  const RegisterFrame regs = CallWithAxDx(0x3400);
   return MakeFarPtr(regs.ES, regs.BX);
 }
 
 // Some DOSes leave the carry as it was sent, so only the caller can tell the
 // area from the DS:SI sent (our segment, 0), by what it finds there.
 InstallerCode FarPtr DosSwappableDataArea() {
-  const RegisterFrame regs = Simple(0x5D06);
+  const RegisterFrame regs = CallWithAxDx(0x5D06);
   return MakeFarPtr(regs.DS, regs.SI);
 }
 
-uint16_t DosExtendedError() { return Simple(0x5900).AX; }
+uint16_t DosExtendedError() { return CallWithAxDx(0x5900).AX; }
 
 // The list runs from AX to ES, the frame from ES to AX.
 void DosSaveExtendedError(DosErrorState& state) {
-  const RegisterFrame regs = Simple(0x5900);
+  const RegisterFrame regs = CallWithAxDx(0x5900);
   const char* words = reinterpret_cast<const char*>(&regs);
   for (uint8_t i = 0; i != 8; ++i) __builtin_memcpy(&state.Registers[i], words + 2 * (8 - i), 2);
 }
@@ -166,7 +168,7 @@ void DosRestoreExtendedError(DosErrorState& state, uint16_t psp) {
   DosCall(regs);
 }
 
-InstallerCode uint8_t DosCurrentDrive() { return Simple(0x1900).AL; }
+InstallerCode uint8_t DosCurrentDrive() { return CallWithAxDx(0x1900).AL; }
 
 InstallerCode bool DosCurrentDirectory(uint8_t drive, char* buffer) {
   constexpr uint16_t Size = 64;
@@ -180,14 +182,14 @@ InstallerCode bool DosCurrentDirectory(uint8_t drive, char* buffer) {
   return !CallFailed(regs);
 }
 
-InstallerCode bool DosDriveAnswers(uint8_t drive) { return Simple(0x3600, drive).AX != 0xFFFF; }
+InstallerCode bool DosDriveAnswers(uint8_t drive) { return CallWithAxDx(0x3600, drive).AX != 0xFFFF; }
 
-InstallerCode uint8_t DosReadKeyNoEcho() { return Simple(0x0800).AL; }
+InstallerCode uint8_t DosReadKeyNoEcho() { return CallWithAxDx(0x0800).AL; }
 
 bool DosFreeMemory(uint16_t segment) {
   RegisterFrame regs = ServiceFrame(0x4900);
   regs.ES = segment;
-  return Call(regs).Ok;
+  return CallForResult(regs).Ok;
 }
 
 // Not through DosCall: the copy that stays must not keep its guard byte raised.

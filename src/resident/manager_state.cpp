@@ -1,8 +1,6 @@
 // The resident manager's shared state, with its start values.
 #include "resident/manager_state.h"
 
-#include "platform/sections.h"
-
 extern "C" {
 constinit uint16_t BusyFlags = 0;
 constinit FarPtr InDosFlag = {0, 0};
@@ -15,6 +13,5 @@ constinit uint16_t DosVersion = 0;
 constinit FarPtr ProgramDta = {0, 0};
 constinit uint16_t ProgramPsp = 0;
 constinit uint8_t ManagerInstalled = 0;
-InstallerData constinit uint8_t ResidentConflict = 0;
 constinit uint8_t IsResident = 0;
 }

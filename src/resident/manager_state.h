@@ -25,6 +25,5 @@ extern FarPtr ProgramDta;
 extern uint16_t ProgramPsp;
 
 extern uint8_t ManagerInstalled;
-extern uint8_t ResidentConflict;   // a conflicting timer handler could not be patched
 extern uint8_t IsResident;
 }

@@ -1,5 +1,6 @@
-// The chain of resident modules: how programs of this kind find one another
-// and reach a resident copy's command entry.
+// The chain of resident modules, through which programs of this kind find one
+// another and reach a resident copy's command entry: the record layout, and
+// the program's own record, which leaves the chain when the copy unloads.
 #pragma once
 #include <stdint.h>
 
@@ -23,19 +24,14 @@ static_assert(__builtin_offsetof(ModuleRecord, Next) == MODULE_NEXT);
 static_assert(__builtin_offsetof(ModuleRecord, Prev) == MODULE_PREV);
 
 constexpr uint16_t ModuleMarker = 0x0400;
+constexpr uint16_t ModuleNextOffset = __builtin_offsetof(ModuleRecord, Next);
+constexpr uint16_t ModulePrevOffset = __builtin_offsetof(ModuleRecord, Prev);
 
 extern "C" {
 extern ModuleRecord OwnModule;
 extern uint8_t ModuleRegistered;
 }
 
-// Links OwnModule at the head of the chain; nil entry: one that does nothing.
-void RegisterModule(FarPtr name, FarPtr entry);
+// Unlinks OwnModule from the chain, if it is linked. Finding a module and
+// linking into the chain: shared/module_lookup.h, installer/module_registration.h.
 void UnregisterModule();
-// The head of the chain, or nil when no resident program answers.
-FarPtr FindModuleChain();
-// The first record from the head whose name has the same bytes; or nil.
-FarPtr FindModule(FarPtr name);
-inline bool ModuleInstalled(FarPtr name) { return !IsNil(FindModule(name)); }
-// The command entry a record publishes.
-inline FarPtr ModuleEntry(FarPtr record) { return PeekFarPtr(FarAdvance(record, __builtin_offsetof(ModuleRecord, Entry))); }

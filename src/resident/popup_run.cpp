@@ -19,7 +19,6 @@ constinit FarPtr ForegroundVectors[4] = {};
 constinit uint8_t PopupErrorCode = 0;
 extern uint32_t PopupExitSP;
 void CallPopupRoutine(PopupRoutine routine, RegisterFrame& interrupted);
-InterruptResult RunPopupBody(RegisterFrame& interrupted);
 void PopupDosGate();
 void PopupCriticalError();
 void IgnoreBreak();

@@ -41,6 +41,7 @@ extern PopupEntry PopupTable[MaxPopups + 1];  // handles 1 to 8
 // How each popup starts: RunPopupBody on the popup's stack through the
 // entry path, Busy the StackInUse of its stack, never a previous handler.
 extern InterruptEntryPoint PopupStarts[MaxPopups + 1];
+InterruptResult RunPopupBody(RegisterFrame& interrupted);  // popup_run.cpp
 // HotkeyTable, by scan code: the popup (0: none) and the shift mask.
 extern uint8_t HotkeyPopup[MaxHotkeyScan + 1];
 extern uint8_t HotkeyMask[MaxHotkeyScan + 1];
@@ -61,15 +62,6 @@ extern uint8_t RequestBusy;
 
 constexpr uint16_t RequestStackSize = 112;  // a request takes 82 bytes of it
 
-// Takes the lowest free entry (WaitForDos 1); false when all are taken.
-bool DefinePopup(uint8_t& handle, PopupRoutine routine, char* stackTop);
-// Popups on stacks of their own that work on the same data: `popup` takes
-// the in-use mark of `other`, so either one requested while the other runs
-// waits until it has finished, as popups that share a stack do.
-void NeverNested(uint8_t popup, uint8_t other);
-// False for scan code 00h or above 58h, a scan code that has a hotkey, or
-// no free popup entry.
-bool DefineHotkey(Hotkey hotkey, PopupRoutine routine, char* stackTop, bool waitForDos);
 // Asks for the popup, for the hotkeys and every other client alike. A
 // request that cannot be accepted (popups disabled, the popup requested or
 // running already) is dropped; one made while another is pending replaces
@@ -78,5 +70,4 @@ bool DefineHotkey(Hotkey hotkey, PopupRoutine routine, char* stackTop, bool wait
 void RequestPopup(uint8_t handle, uint16_t ticks);
 void EnablePopups();
 void DisablePopups();
-// Clears both tables; part of the manager's installation.
-void ClearPopupTables();
+

@@ -1,14 +1,10 @@
-// Staying resident, and leaving memory again.
+// Leaving memory again: the unload check, unloading, the manager's exit
+// handler. Staying resident is the installer's (installer/stay_resident.h).
 #pragma once
 #include <stdint.h>
 
-// The paragraphs from the PSP through the end of the resident part.
-uint16_t MinResidentParagraphs();
-// The paragraphs from the PSP to the end of the program's memory block.
-uint16_t MaxResidentParagraphs();
-// Ends the program keeping `paragraphs`; returns only when it refuses (a
-// timer conflict, a count out of range) or DOS refuses.
-void StayResident(uint16_t paragraphs, uint8_t exitCode);
+#include "platform/exit_chain.h"
+
 // Every hooked vector still leads to us (INT 05h excepted).
 bool CanUnload();
 // LeaveMemory once CanUnload says yes; false, with nothing changed, when
@@ -18,7 +14,6 @@ bool Unload();
 // of the current PSP and frees our memory. The caller makes our PSP the
 // current one.
 void LeaveMemory();
-// At the head of the exit chain from start-up on.
+// At the head of the exit chain from start-up on (RegisterManagerExitProc).
 void ManagerExitProc();
-// Puts ManagerExitProc at the head of the exit chain.
-void RegisterManagerExitProc();
+extern ExitHandler ManagerKeptExitProc;  // the head it took the place of

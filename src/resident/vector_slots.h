@@ -3,6 +3,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "platform/exit_chain.h"
 #include "platform/far_memory.h"
 #include "platform/int_call.h"
 #include "resident/vector_slot_layout.h"
@@ -28,17 +29,17 @@ extern VectorSlot VectorSlots[VectorSlotCount + 1];
 // The INT 21h handler in place before the logger's hook.
 inline FarPtr& PreviousDosVector() { return VectorSlots[DOS_SLOT].OldVector; }
 
-// Hooks intNo through the slot; false, with nothing changed, for a slot
-// number outside 1 to 30 or a slot in use.
-bool InstallVector(uint8_t intNo, uint8_t slot, FarPtr handler);
+inline bool IsVectorSlot(uint8_t slot) { return slot >= 1 && slot <= VectorSlotCount; }
+
 // Puts the saved vector back, whatever the vector holds now, and frees the
 // slot; ignores a bad or free slot.
 void RestoreVector(uint8_t slot);
 // Every slot, from 30 down to 1.
 void RestoreAllVectors();
-// Clears the table and puts RestoreVectorsAtExit at the head of the exit
-// chain; runs once at start-up, before anything else.
-void VectorSlotsStartup();
+// At the head of the exit chain from start-up on (VectorSlotsStartup): the
+// program's hooks put back when it ends without staying resident.
+void RestoreVectorsAtExit();
+extern ExitHandler VectorsKeptExitProc;  // the head it took the place of
 
 // Calls the handler at `vector` as INT would, with the registers of `regs`;
 // only the low byte of the flags travels either way.
@@ -49,14 +50,4 @@ inline void EmulateInterrupt(RegisterFrame& regs, FarPtr vector) { CallHandler(v
 inline FarPtr OwnHandler(void (*handler)()) {
   return MakeFarPtr(OwnSegment(), NearOffset(reinterpret_cast<const void*>(handler)));
 }
-
-// An interrupt taken over through a slot by one of our handlers.
-struct HookDefinition {
-  uint8_t IntNo;
-  uint8_t Slot;
-  void (*Handler)();
-};
-
-// Installs the `count` hooks in order; false at the first that fails.
-bool InstallHooks(const HookDefinition* hooks, uint8_t count);
 #endif

@@ -1,9 +1,9 @@
 // A resident part that uses only itself, and installer code in the same
 // file that uses both parts.
 #include "fixture.h"
-#include "installer/console.h"
 #include "platform/cpu.h"
 #include "platform/sections.h"
+#include "shared/console.h"
 
 extern "C" char _resident_end[];
 volatile uint16_t Sink = 0;

@@ -1,8 +1,8 @@
 // The installer of every fixture program: listed as INSTALLER_SOURCES, so
 // all of it, texts included, lies after _resident_end.
 #include "fixture.h"
-#include "installer/console.h"
 #include "platform/exit_chain.h"
+#include "shared/console.h"
 
 extern const char InstallerBanner[] = "from the installer file";
 

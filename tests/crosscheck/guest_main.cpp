@@ -1,12 +1,12 @@
 // The 16-bit cross-check program: runs the shared case tables in the real
 // target and writes one result line per case to standard output.
 #include "cases/case_runner.h"
-#include "installer/console.h"
 #include "platform/cpu.h"
 #include "platform/dos_services.h"
 #include "platform/exit_chain.h"
 #include "resident/manager_state.h"
 #include "resident/vector_slots.h"
+#include "shared/console.h"
 
 // Read by the INT 21h handler in fake_clock.S.
 extern "C" {

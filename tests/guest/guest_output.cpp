@@ -1,8 +1,8 @@
 // Standard output for guest programs.
 #include "guest_output.h"
 
-#include "installer/console.h"
 #include "platform/int_call.h"
+#include "shared/console.h"
 
 void Write(const char* text) { WriteString(text); }
 

@@ -4,17 +4,22 @@
 // the start-up after the hooks are in (the exit handlers put them back);
 // /U asks the resident copy of that name to unload.
 #include "guest_output.h"
+#include "installer/manager_install.h"
+#include "installer/module_registration.h"
+#include "installer/popup_definitions.h"
+#include "installer/stay_resident.h"
+#include "installer/vector_slots_setup.h"
 #include "platform/dos_services.h"
 #include "platform/exit_chain.h"
 #include "platform/interrupt_entry.h"
 #include "platform/sections.h"
-#include "resident/manager_install.h"
 #include "resident/manager_state.h"
 #include "resident/module_chain.h"
 #include "resident/popup_run.h"
 #include "resident/popups.h"
 #include "resident/residency.h"
 #include "resident/vector_slots.h"
+#include "shared/module_lookup.h"
 
 extern "C" {
 void GuestCommandEntry();

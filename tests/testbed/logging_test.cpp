@@ -212,7 +212,7 @@ std::string Heading(bool in, bool fn, bool time, bool date) {
 TEST_F(Logging, EveryColumnChoiceGivesItsHeadingAndLineLayout) {
   ASSERT_EQ(Heading(true, true, false, false), DefaultHeading);
   Install();
-  machine.Dos().Rom().SetToday(Bios::Date{2004, 2, 9});
+  machine.Dos().Firmware().SetToday(Bios::Date{2004, 2, 9});
   for (int choice = 0; choice != 16; ++choice) {
     const bool in = choice & 1, fn = choice & 2, time = choice & 4, date = choice & 8;
     SCOPED_TRACE(testing::Message() << "In# " << in << " Fn# " << fn << " time " << time << " date " << date);
@@ -222,7 +222,7 @@ TEST_F(Logging, EveryColumnChoiceGivesItsHeadingAndLineLayout) {
     Command(6, date);
     Command(11);  // a new heading for the new columns
     LetTicksPass();
-    machine.Dos().Rom().SetTickCount(595408);  // 09:05:03.04
+    machine.Dos().Firmware().SetTickCount(595408);  // 09:05:03.04
     Dos(0x3000);
     std::string line = std::string(in ? " $21" : "") + (fn ? " $30" : "") + " Get DOS Version     -> 5.0 (OEM #255)";
     if (time || date) line.resize(time && date ? 58 : time ? 67 : 70, ' ');
@@ -256,8 +256,8 @@ TEST_F(Logging, TimeAndDateComeFromTheDosClock) {
   std::string expected;
   for (const Moment& m : moments) {
     LetTicksPass();
-    machine.Dos().Rom().SetToday(m.Date);
-    machine.Dos().Rom().SetTickCount(m.Ticks);
+    machine.Dos().Firmware().SetToday(m.Date);
+    machine.Dos().Firmware().SetTickCount(m.Ticks);
     Dos(0x1900);
     expected += " Get Current Disk    -> Physical drive C:" + std::string(17, ' ') + " " + m.Columns + "\r\n";
   }
@@ -380,7 +380,7 @@ TEST_F(Logging, LongLinesAreCutToTheirWidth) {
   DosWithName(0x4100, path);  // fails: the line is 99 characters and more
   Command(2, 1);
   Command(6, 1);
-  machine.Dos().Rom().SetTickCount(595408);
+  machine.Dos().Firmware().SetTickCount(595408);
   DosWithName(0x4100, path);
   LetTicksPass();
   EXPECT_EQ(File(), DefaultHeading + " $21 $41 Delete F*le         " + path.substr(0, 70) + "\r\n" +

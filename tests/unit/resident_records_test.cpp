@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "capture/function_options.h"
+#include "installer/function_option_defaults.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 // The message of a done unload, on standard output.
-#include "installer/unload_report.h"
+#include "shared/unload_report.h"
 
 #include "decode/value_format.h"
-#include "installer/console.h"
-#include "platform/sections.h"
+#include "shared/console.h"
 
-InstallerCode void ReportUnloaded(uint32_t unwrittenLines) {
+void ReportUnloaded(uint32_t unwrittenLines) {
   WriteLine("VUZ unloaded");
   if (unwrittenLines == 0) return;
   FixedText<10> count;

@@ -1,4 +1,4 @@
-#include "installer/full_file_name.h"
+#include "shared/full_file_name.h"
 
 #include "decode/value_format.h"
 #include "platform/dos_services.h"

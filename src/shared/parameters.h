@@ -5,6 +5,7 @@
 
 #include "decode/counted_text.h"
 #include "platform/cpu.h"
+#include "platform/data_areas.h"
 #include "platform/far_memory.h"
 
 constexpr uint8_t MaxParameter = 80;
@@ -26,9 +27,7 @@ class Parameters {
   }
 
  private:
-  static constexpr uint16_t CommandTail = 0x0080;  // in the PSP: a length byte, the text
-
-  static FarPtr Tail(uint8_t i) { return MakeFarPtr(OwnSegment(), static_cast<uint16_t>(CommandTail + i)); }
+  static FarPtr Tail(uint8_t i) { return PspAddress(OwnSegment(), PspField::CommandTail, i); }
   static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
   char Char(uint8_t i) const { return static_cast<char>(PeekByte(Tail(static_cast<uint8_t>(i + 1)))); }
 

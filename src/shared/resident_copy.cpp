@@ -1,10 +1,10 @@
 // Calls to the resident copy's command entry as to an interrupt handler:
 // flags pushed, far call to the Entry of its module record.
-#include "resident_copy.h"
+#include "shared/resident_copy.h"
 
 #include "capture/commands.h"
 #include "platform/int_call.h"
-#include "resident/module_chain.h"
+#include "shared/module_lookup.h"
 
 namespace {
 
@@ -47,4 +47,11 @@ void SendEntryText(uint8_t command, const CountedText& text) {
   __builtin_memcpy(TextBuffer + 1, text.Chars(), length);
   RegisterFrame regs = TextFrame(command, 0);
   CallHandler(Entry, regs);
+}
+
+bool UnloadResidentCopy(uint32_t& unwritten) {
+  const RegisterFrame regs = CallEntry(Command::Unload);
+  if (regs.AL == 0) return false;
+  unwritten = Command::UnwrittenLines(regs);
+  return true;
 }

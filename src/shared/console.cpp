@@ -1,5 +1,5 @@
 // Standard output through DOS, so that the shell can redirect it.
-#include "installer/console.h"
+#include "shared/console.h"
 
 #include "platform/dos_services.h"
 #include "platform/sections.h"

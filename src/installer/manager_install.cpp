@@ -1,15 +1,15 @@
 // Installing the resident manager.
-#include "resident/manager_install.h"
+#include "installer/manager_install.h"
 
+#include "installer/popup_definitions.h"
+#include "installer/stay_resident.h"
+#include "installer/vector_slots_setup.h"
+#include "platform/data_areas.h"
 #include "platform/dos_services.h"
 #include "platform/exit_chain.h"
 #include "platform/int_call.h"
-#include "platform/sections.h"
 #include "resident/manager_state.h"
 #include "resident/module_chain.h"
-#include "resident/popups.h"
-#include "resident/residency.h"
-#include "resident/vector_slots.h"
 
 extern "C" {
 void PrintScreenWrapper();
@@ -25,23 +25,23 @@ void AbsoluteWriteWrapper();
 void IdleHandler();
 }
 
+constinit uint8_t ResidentConflict = 0;
+
 namespace {
 
-constexpr FarPtr BdaKeyboardFlags3 = MakeFarPtr(0x0040, 0x0096);
-constexpr uint8_t EnhancedKeyboardBit = 0x10;
 
 // In this order; video, serial and printer only under DOS 10 and later.
-InstallerData constexpr HookDefinition AlwaysHooked[] = {
+constexpr HookDefinition AlwaysHooked[] = {
     {0x05, PRINT_SCREEN_SLOT, PrintScreenWrapper},   {0x08, TIMER_SLOT, TimerHandler},
     {0x09, KEYBOARD_SLOT, KeyboardHandler},           {0x13, DISK_SLOT, DiskWrapper},
     {0x16, KEYBOARD_SERVICES_SLOT, KeyboardServicesHandler}, {0x25, ABSOLUTE_READ_BUSY_SLOT, AbsoluteReadWrapper},
     {0x26, ABSOLUTE_WRITE_BUSY_SLOT, AbsoluteWriteWrapper}, {0x28, IDLE_SLOT, IdleHandler},
 };
-InstallerData constexpr HookDefinition HookedFromDos10[] = {
+constexpr HookDefinition HookedFromDos10[] = {
     {0x10, VIDEO_SLOT, VideoWrapper}, {0x14, SERIAL_SLOT, SerialWrapper}, {0x17, PRINTER_SLOT, PrinterWrapper}};
 
-InstallerCode void Hook(const HookDefinition* hooks, uint8_t count) {
-  static constexpr char Failure[] InstallerData = "Unable to install TSR manager\r\n";
+void Hook(const HookDefinition* hooks, uint8_t count) {
+  static constexpr char Failure[] = "Unable to install TSR manager\r\n";
   if (InstallHooks(hooks, count)) return;
   DosWriteFile(StandardOutput, Failure, sizeof Failure - 1);
   Halt(1);
@@ -51,7 +51,7 @@ InstallerCode void Hook(const HookDefinition* hooks, uint8_t count) {
 // its entry (and no RETF before those): a conditional jump after the bytes
 // 8Ch CBh 3Bh C3h in its first 101 bytes must become unconditional, or it
 // is in the way of a program of this kind.
-InstallerCode void PatchConflictingTimer() {
+void PatchConflictingTimer() {
   const FarPtr entry = DosGetVector(0x08);
   const FarPtr back = MakeFarPtr(entry.Segment, static_cast<uint16_t>(entry.Offset - 5));
   const bool marked = PeekByte(FarAdvance(back, 1)) == 'S' && PeekByte(FarAdvance(back, 2)) == 'K' &&
@@ -59,7 +59,7 @@ InstallerCode void PatchConflictingTimer() {
                       PeekByte(back) != 0xCB;
   ResidentConflict = marked ? 1 : 0;
   if (!marked) return;
-  static constexpr uint8_t Pattern[4] InstallerData = {0x8C, 0xCB, 0x3B, 0xC3};
+  static constexpr uint8_t Pattern[4] = {0x8C, 0xCB, 0x3B, 0xC3};
   FarPtr p = entry;
   for (uint8_t step = 0; step != 101; ++step) {
     uint8_t i = 0;
@@ -80,7 +80,7 @@ InstallerCode void PatchConflictingTimer() {
 }
 
 // Where the critical-error byte lies, by DOS version.
-InstallerCode void LocateCriticalErrorFlag() {
+void LocateCriticalErrorFlag() {
   const uint16_t v = DosVersion;
   bool known = true;
   if (v >= 0x0200 && v <= 0x02FF) {
@@ -105,11 +105,11 @@ InstallerCode void LocateCriticalErrorFlag() {
 
 }  // namespace
 
-InstallerCode void CaptureDosState() {
+void CaptureDosState() {
   DosContextActive = 0;
   ProgramDta = DosGetDta();
   ProgramPsp = OwnSegment();
-  EnhancedKeyboard = (PeekByte(BdaKeyboardFlags3) & EnhancedKeyboardBit) ? 1 : 0;
+  EnhancedKeyboard = (PeekByte(BdaAddress(BdaField::KeyboardFlags3)) & BDA_ENHANCED_KEYBOARD_BIT) ? 1 : 0;
   MousePresent = 0;
   if (!IsNil(DosGetVector(0x33))) {
     RegisterFrame regs = ServiceFrame(0x0000);
@@ -121,7 +121,7 @@ InstallerCode void CaptureDosState() {
   LocateCriticalErrorFlag();
 }
 
-InstallerCode void InstallManager() {
+void InstallManager() {
   if (ManagerInstalled) return;
   PatchConflictingTimer();
   ClearPopupTables();
@@ -131,7 +131,7 @@ InstallerCode void InstallManager() {
   ManagerInstalled = 1;
 }
 
-InstallerCode void ManagerStartup() {
+void ManagerStartup() {
   OwnModule = ModuleRecord{};
   InstallManager();
   RegisterManagerExitProc();

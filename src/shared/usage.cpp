@@ -1,7 +1,7 @@
 // The logger's usage text, on standard output.
-#include "installer/usage.h"
+#include "shared/usage.h"
 
-#include "installer/console.h"
+#include "shared/console.h"
 
 void ShowUsage() {
   static const char* const Usage[] = {

@@ -1,5 +1,5 @@
 // The resident VUZ-TSR, found through the module chain, and the calls to its
-// command entry.
+// command entry: VUZ.COM's and the installer's /U, the one way to reach it.
 #pragma once
 #include <stdint.h>
 
@@ -17,3 +17,7 @@ inline uint8_t ReadByte(uint8_t command, uint8_t al = 0) { return CallEntry(comm
 // appended to `out`; the one sent (8) is `text`.
 void ReadEntryText(uint8_t command, uint8_t al, CountedText& out);
 void SendEntryText(uint8_t command, const CountedText& text);
+
+// Command 12: true when the copy left memory, with the lines its last flush
+// could not write to the log file; false when it refused.
+bool UnloadResidentCopy(uint32_t& unwritten);

@@ -1,5 +1,5 @@
 // Matching the parameters of a command line.
-#include "installer/parameters.h"
+#include "shared/parameters.h"
 
 #include "decode/value_format.h"
 

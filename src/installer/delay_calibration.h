@@ -1,0 +1,5 @@
+// The delay loop measured against the BIOS tick.
+#pragma once
+
+// Measures LoopsPerMs; once, at installation.
+void CalibrateDelay();

@@ -1,0 +1,39 @@
+// The popup and hotkey tables filled at install time.
+#include "installer/popup_definitions.h"
+
+void ClearPopupTables() {
+  for (PopupEntry& entry : PopupTable) entry = PopupEntry{};
+  for (InterruptEntryPoint& start : PopupStarts) start = InterruptEntryPoint{};
+  for (uint8_t scan = 0; scan <= MaxHotkeyScan; ++scan) HotkeyPopup[scan] = HotkeyMask[scan] = 0;
+}
+
+bool DefinePopup(uint8_t& handle, PopupRoutine routine, char* stackTop) {
+  for (uint8_t n = 1; n <= MaxPopups; ++n) {
+    PopupEntry& entry = PopupTable[n];
+    if (entry.Routine != nullptr) continue;
+    // Popups that share a stack never run at the same time: they share the
+    // mark that one of them runs.
+    uint8_t owner = 1;
+    while (owner != n && PopupStarts[owner].StackTop != stackTop) ++owner;
+    entry = PopupEntry{routine, 1, 0, 0, 0};
+    PopupStarts[n] = InterruptEntryPoint{&RunPopupBody, stackTop, &PopupTable[owner].StackInUse, nullptr};
+    handle = n;
+    return true;
+  }
+  return false;
+}
+
+void NeverNested(uint8_t popup, uint8_t other) {
+  PopupStarts[popup].Busy = PopupStarts[other].Busy;
+}
+
+bool DefineHotkey(Hotkey hotkey, PopupRoutine routine, char* stackTop, bool waitForDos) {
+  const uint8_t scan = static_cast<uint8_t>(hotkey);
+  if (scan == 0 || scan > MaxHotkeyScan || HotkeyPopup[scan] != 0) return false;
+  uint8_t handle = 0;
+  if (!DefinePopup(handle, routine, stackTop)) return false;
+  PopupTable[handle].WaitForDos = waitForDos ? 1 : 0;
+  HotkeyMask[scan] = static_cast<uint8_t>(hotkey >> 8);
+  HotkeyPopup[scan] = handle;
+  return true;
+}

@@ -1,0 +1,28 @@
+// Taking vectors over through the slots, and the table's start-up.
+#include "installer/vector_slots_setup.h"
+
+#include "platform/dos_services.h"
+#include "platform/exit_chain.h"
+
+bool InstallVector(uint8_t intNo, uint8_t slot, FarPtr handler) {
+  if (!IsVectorSlot(slot) || VectorSlots[slot].InUse) return false;
+  VectorSlot& s = VectorSlots[slot];
+  s.IntNo = intNo;
+  s.OldVector = DosGetVector(intNo);
+  DosSetVector(intNo, handler);
+  s.NewHandler = handler;
+  s.InUse = 1;
+  return true;
+}
+
+bool InstallHooks(const HookDefinition* hooks, uint8_t count) {
+  for (uint8_t i = 0; i != count; ++i)
+    if (!InstallVector(hooks[i].IntNo, hooks[i].Slot, OwnHandler(hooks[i].Handler))) return false;
+  return true;
+}
+
+void VectorSlotsStartup() {
+  for (VectorSlot& s : VectorSlots) s = VectorSlot{};
+  VectorsKeptExitProc = ExitProc;
+  ExitProc = RestoreVectorsAtExit;
+}
