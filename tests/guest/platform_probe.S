@@ -198,6 +198,9 @@ CheckEntry:
         popw    %ds
         popfw
         int     $0x61
+# Where the INT 61h returns to: the IP of the frame the handler sees.
+        .globl CheckEntryReturn
+CheckEntryReturn:
         pushfw
         pushw   %ds
         pushw   %es
