@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <string>
 
-#include "logger_fixture.h"
+#include "resident_logger.h"
 
 namespace testbed {
 namespace {
 
-using Flush = LoggerTest;
+using Flush = ResidentLogger;
 
 TEST_F(Flush, WaitsWhileInDosIsSetAndRunsSoonAfterItIsClear) {
   Install();
@@ -79,7 +79,7 @@ struct KeyWait {
 };
 void PrintTo(const KeyWait& c, std::ostream* out) { *out << c.Name; }
 
-class FlushWhileWaiting : public LoggerTest, public ::testing::WithParamInterface<KeyWait> {};
+class FlushWhileWaiting : public ResidentLogger, public ::testing::WithParamInterface<KeyWait> {};
 
 // The program waits inside DOS (InDOS is 1 all the while): the flush runs
 // from the DOS idle interrupt that the waiting function issues.
@@ -137,10 +137,9 @@ TEST_F(Flush, NameChangedThroughTheCommandEntryTakesThePendingLinesToTheNewFile)
   Install();
   LetTicksPass();
   Dos(0x3000);
-  CommandWithText(8, "C:\\OTHER.TXT");
-  const FarPtr buffer = FarAdvance(machine.Scratch(), 0x0900);
-  Command(7, 0, 0, buffer);
-  EXPECT_EQ(machine.ReadBlock(buffer, 13), std::string("\x0C") + "C:\\OTHER.TXT");
+  TextCommand(8, "C:\\OTHER.TXT");
+  TextCommand(7, "");
+  EXPECT_EQ(ScratchText(), "C:\\OTHER.TXT");
   Dos(0x1900);
   LetTicksPass();
   EXPECT_EQ(File("C:\\OTHER.TXT"), VersionLine + DriveLine);
@@ -159,9 +158,9 @@ struct ErrorKept {
   bool Kept;
 };
 
-class FlushAfterAFailedCall : public LoggerTest, public ::testing::WithParamInterface<ErrorKept> {
+class FlushAfterAFailedCall : public ResidentLogger, public ::testing::WithParamInterface<ErrorKept> {
  protected:
-  FlushAfterAFailedCall() : LoggerTest(WithDos(GetParam().Major, GetParam().Minor)) {}
+  FlushAfterAFailedCall() : ResidentLogger(WithDos(GetParam().Major, GetParam().Minor)) {}
 };
 
 TEST_P(FlushAfterAFailedCall, LeavesTheProgramsExtendedError) {
@@ -195,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, FlushAfterAFailedCall,
                          [](const ::testing::TestParamInfo<ErrorKept>& info) { return info.param.Name; });
 
 // A foreground INT 24h handler that counts what reaches it.
-class FailingFlush : public LoggerTest {
+class FailingFlush : public ResidentLogger {
  protected:
   void SetUp() override {
     machine.HookInterrupt(0x24, [this](Registers& r) {
@@ -432,7 +431,7 @@ const UnloadWay UnloadWays[] = {
      "", false, false},
 };
 
-class UnloadFlush : public LoggerTest, public ::testing::WithParamInterface<UnloadWay> {
+class UnloadFlush : public ResidentLogger, public ::testing::WithParamInterface<UnloadWay> {
  protected:
   void SetUp() override {
     Install();
@@ -541,7 +540,7 @@ struct ExistingFile {
 };
 void PrintTo(const ExistingFile& c, std::ostream* out) { *out << c.Name; }
 
-class ExistingLogFile : public LoggerTest, public ::testing::WithParamInterface<ExistingFile> {};
+class ExistingLogFile : public ResidentLogger, public ::testing::WithParamInterface<ExistingFile> {};
 
 TEST_P(ExistingLogFile, AnsweredAtInstallationGetsItsHeading) {
   const ExistingFile& c = GetParam();

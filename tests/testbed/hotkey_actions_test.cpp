@@ -119,7 +119,7 @@ TEST_F(HotkeyActions, LSwitchesLoggingOffWithFallingTonesAndOnAgainWithRisingTon
   ExpectSignal(from, Steps(2, 12), true);
   EXPECT_FALSE(KeyBuffered());
   LoggedCall();
-  EXPECT_EQ(Added(), std::vector<std::string>{VersionLine});
+  EXPECT_EQ(Added(), expected::Lines(VersionLine));
   EXPECT_EQ(Byte("DispatchEnabled"), 1);
   ExpectNoViolations();
 }
@@ -132,7 +132,7 @@ TEST_F(HotkeyActions, HotkeyIsNotLostToTheFlushOfLinesThatWait) {
   LoggedCall();  // a line in the buffer, not yet flushed
   Hotkey(ScanL);
   EXPECT_EQ(Setting(VUZ_SETTING(LoggingOn)), 0);
-  EXPECT_EQ(Added(), std::vector<std::string>{VersionLine});  // and the line reached the file
+  EXPECT_EQ(Added(), expected::Lines(VersionLine));  // and the line reached the file
   LoggedCall();
   Hotkey(ScanL);  // a line waits while logging is off: nothing to flush, on again
   EXPECT_EQ(Setting(VUZ_SETTING(LoggingOn)), 1);
@@ -203,7 +203,7 @@ TEST_P(WithAndWithoutSound, CEmptiesTheLogFileAndStartsANewHeading) {
   Command(29, GetParam() ? 1 : 0);
   const std::string heading = Log();
   LoggedCall();
-  ASSERT_EQ(Log(), heading + VersionLine + "\r\n");
+  ASSERT_EQ(Log(), heading + VersionLine);
   const size_t from = machine.Tones().size();
   const size_t events = Sounds();
   Hotkey(ScanC, 1);
@@ -216,7 +216,7 @@ TEST_P(WithAndWithoutSound, CEmptiesTheLogFileAndStartsANewHeading) {
   }
   EXPECT_FALSE(KeyBuffered());
   LoggedCall();
-  EXPECT_EQ(Log(), heading + VersionLine + "\r\n");
+  EXPECT_EQ(Log(), heading + VersionLine);
   ExpectNoViolations();
 }
 
@@ -258,8 +258,7 @@ TEST_F(HotkeyActions, CGivesNoSweepWhenTheLogFileCannotBeEmptied) {
   // says so once the file can be written again.
   machine.WriteFile(LogName, heading, AttrArchive);
   LoggedCall();
-  EXPECT_EQ(Log(), heading + "\r\n" + std::string(20, ' ') + "< log file write failed - missed 3 lines >\r\n\r\n" +
-                       VersionLine + "\r\n");
+  EXPECT_EQ(Log(), heading + Notice("< log file write failed - missed 3 lines >") + VersionLine);
   ExpectNoViolations();
 }
 
@@ -278,7 +277,7 @@ TEST_F(HotkeyActions, UIsRefusedWhileAnotherProgramHookedDosOnTop) {
   EXPECT_FALSE(IsNil(FindEntry()));
   EXPECT_FALSE(KeyBuffered());
   LoggedCall();
-  EXPECT_EQ(Added(), std::vector<std::string>{VersionLine});
+  EXPECT_EQ(Added(), expected::Lines(VersionLine));
 
   // The other program gone, the next U goes through.
   machine.SetVector(0x21, logger);
