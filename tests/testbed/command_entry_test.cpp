@@ -393,29 +393,5 @@ TEST_F(CommandEntry, Command12RemovesTheCopyAndGivesEveryVectorAndTheMemoryBack)
   ExpectNoViolations();
 }
 
-TEST_F(CommandEntry, Command12IsRefusedWhileAnotherProgramHookedDosOnTop) {
-  Install();
-  const FarPtr logger = HookDosOnTop();
-  Mark();
-  const std::vector<uint32_t> vectors = Vectors();
-  const uint16_t free = LargestFreeBlock();
-  const RegisterFrame got = Command(12, 0x77);
-  EXPECT_EQ(got.AL, 0);
-  ExpectAsSent(Sent(12, 0x77), got, true);
-  EXPECT_EQ(Vectors(), vectors);
-  EXPECT_EQ(LargestFreeBlock(), free);
-  EXPECT_EQ(machine.CurrentPsp(), machine.ForegroundPsp());
-  EXPECT_EQ(Setting(VUZ_SETTING(LoggingOn)), 1);
-  EXPECT_EQ(Command(9).BX, 3);  // the entry still answers
-  LoggedCall();
-  EXPECT_EQ(Added(), expected::Lines(VersionLine));
-
-  // The other program gone, the unload goes through.
-  machine.SetVector(0x21, logger);
-  EXPECT_EQ(Command(12).AL, 1);
-  ExpectRemoved();
-  ExpectNoViolations();
-}
-
 }  // namespace
 }  // namespace testbed

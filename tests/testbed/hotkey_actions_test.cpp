@@ -37,16 +37,6 @@ const std::vector<Note> Melody = {{400, 150}, {0, 50}, {400, 50}, {0, 50}, {550,
 
 class HotkeyActions : public ResidentLogger {
  public:
-  // Writes that make the speaker sound: timer 2 programmed, or its gate and
-  // the speaker data both switched on. (Port 61h also carries the keyboard
-  // acknowledge of a swallowed hotkey.)
-  size_t Sounds() const {
-    size_t sounds = 0;
-    for (const SpeakerEvent& e : machine.SpeakerEvents())
-      if (e.Port == 0x42 || e.Port == 0x43 || (e.Port == 0x61 && (e.Value & 0x03) != 0)) ++sounds;
-    return sounds;
-  }
-
   // The key reached the program's keyboard buffer.
   bool KeyBuffered() {
     RegisterFrame regs{};
@@ -259,30 +249,6 @@ TEST_F(HotkeyActions, CGivesNoSweepWhenTheLogFileCannotBeEmptied) {
   machine.WriteFile(LogName, heading, AttrArchive);
   LoggedCall();
   EXPECT_EQ(Log(), heading + Notice("< log file write failed - missed 3 lines >") + VersionLine);
-  ExpectNoViolations();
-}
-
-TEST_F(HotkeyActions, UIsRefusedWhileAnotherProgramHookedDosOnTop) {
-  Install();
-  const FarPtr logger = HookDosOnTop();
-  Mark();
-  const std::vector<uint32_t> vectors = Vectors();
-  const uint16_t free = LargestFreeBlock();
-  const size_t events = Sounds();
-  Hotkey(ScanU);
-  EXPECT_EQ(Vectors(), vectors);
-  EXPECT_EQ(LargestFreeBlock(), free);
-  EXPECT_EQ(Sounds(), events);
-  EXPECT_EQ(Setting(VUZ_SETTING(LoggingOn)), 1);
-  EXPECT_FALSE(IsNil(FindEntry()));
-  EXPECT_FALSE(KeyBuffered());
-  LoggedCall();
-  EXPECT_EQ(Added(), expected::Lines(VersionLine));
-
-  // The other program gone, the next U goes through.
-  machine.SetVector(0x21, logger);
-  Hotkey(ScanU);
-  ExpectRemoved();
   ExpectNoViolations();
 }
 

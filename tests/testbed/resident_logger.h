@@ -34,6 +34,21 @@ inline const std::string DriveLine = " $21 $19 Get Current Disk    -> Physical d
 // A notice as the log shows it: an empty line, 20 blanks, the text, an empty line.
 inline std::string Notice(const std::string& text) { return "\r\n" + std::string(20, ' ') + text + "\r\n\r\n"; }
 
+// The calls a log tells of: a line for each version or drive line kept
+// whole, and the count of each notice.
+inline uint64_t CallsTold(const std::string& log) {
+  uint64_t told = 0;
+  for (size_t at = 0; at < log.size();) {
+    size_t end = log.find("\r\n", at);
+    if (end == std::string::npos) end = log.size();
+    const std::string line = log.substr(at, end - at + 2);
+    if (line == VersionLine || line == DriveLine) ++told;
+    if (line.find("< ") != std::string::npos) told += std::stoull(line.substr(line.find_first_of("0123456789")));
+    at = end + 2;
+  }
+  return told;
+}
+
 class ResidentLogger : public ResidentProgramTest {
  public:
   explicit ResidentLogger(const Options& options = {}) : ResidentProgramTest(options) {}
@@ -150,12 +165,26 @@ class ResidentLogger : public ResidentProgramTest {
     return lines;
   }
 
-  // Another program hooks INT 21h on top of the logger; gives the logger's
-  // vector, for that program to put back when it goes.
+  // Another program hooks INT 21h on top of the logger, and counts the calls
+  // in callsOnTop; gives the logger's vector, for that program to put back
+  // when it goes.
   FarPtr HookDosOnTop() {
     const FarPtr logger = machine.Vector(0x21);
-    machine.HookInterrupt(0x21, [](Registers&) { return HookAction::Chain; });
+    machine.HookInterrupt(0x21, [this](Registers&) {
+      ++callsOnTop;
+      return HookAction::Chain;
+    });
     return logger;
+  }
+
+  // Writes that make the speaker sound: timer 2 programmed, or its gate and
+  // the speaker data both switched on. (Port 61h also carries the keyboard
+  // acknowledge of a swallowed hotkey.)
+  size_t Sounds() const {
+    size_t sounds = 0;
+    for (const SpeakerEvent& e : machine.SpeakerEvents())
+      if (e.Port == 0x42 || e.Port == 0x43 || (e.Port == 0x61 && (e.Value & 0x03) != 0)) ++sounds;
+    return sounds;
   }
 
   std::vector<uint32_t> Vectors() const { return AllVectors(machine); }
@@ -171,6 +200,7 @@ class ResidentLogger : public ResidentProgramTest {
   uint16_t freeBefore = 0;
   size_t marked = 0;
   uint16_t returnSp = 0;
+  unsigned callsOnTop = 0;
 };
 
 }  // namespace testbed
