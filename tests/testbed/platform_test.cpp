@@ -18,7 +18,7 @@ TEST(Platform, CallPrimitivesEntryPathAndExitChainKeepTheirContract) {
   RunResult run = machine.Run(PLATFORM_COM);
   ASSERT_EQ(run.End, Ending::Exited) << run.FaultText;
   EXPECT_EQ(run.ExitCode, 3);
-  const std::optional<FarPtr> back = machine.LastProgram().Symbol("CheckEntryReturn");
+  const std::optional<FarPtr> back = machine.LastProgram().Symbol("WorkloadInt61Return");
   ASSERT_TRUE(back.has_value());
   const std::string s = Hex(run.Psp, 4);
   const std::string ip = Hex(back->Offset, 4);
