@@ -36,12 +36,9 @@ std::string Command12(ResidentLogger& t) {
   RegisterFrame got = sent;
   t.Call(got);
   EXPECT_EQ(got.AH, sent.AH);
-  EXPECT_EQ(got.CX, sent.CX);
-  EXPECT_EQ(got.SI, sent.SI);
-  EXPECT_EQ(got.DI, sent.DI);
-  EXPECT_EQ(got.BP, sent.BP);
-  EXPECT_EQ(got.DS, sent.DS);
-  EXPECT_EQ(got.ES, sent.ES);
+  RegisterFrame others = got;
+  others.DX = sent.DX;  // told below
+  ExpectSameCxToEs(others, sent);
   EXPECT_EQ(got.Flags & 0x0FFF, (sent.Flags & 0x00FF) | InterruptFlag | 0x0002);
   return "AL=" + Hex(got.AL, 2) + " DX:BX=" + Hex(got.DX, 4) + Hex(got.BX, 4);
 }
