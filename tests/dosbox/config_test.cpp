@@ -45,6 +45,7 @@ TEST(VuzInDosBox, ShowsAndChangesTheSettingsAndTheLogFollows) {
                       {.Line = "FILETEST.COM"},
                       {.Line = "WAIT.COM"},
                       {.Line = "VUZ.COM time on FAILED ON /READWRITE ON REPEAT 0"},  // no folding
+                      {.Line = "WAIT.COM"},  // its screen's lines written: FILETEST's all fit the buffer
                       {.Line = "FILETEST.COM"},
                       {.Line = "WAIT.COM"},
                       {.Line = "VUZ.COM +31"},
@@ -64,10 +65,10 @@ TEST(VuzInDosBox, ShowsAndChangesTheSettingsAndTheLogFollows) {
   EXPECT_EQ(result.Commands[3].Output, expected::SettingsOfANewCopy);
   EXPECT_EQ(result.Commands[6].ExitCode, 0);
   EXPECT_NE(result.Commands[6].Output.find("  Columns            TIME ON  DATE OFF"), std::string::npos);
-  EXPECT_EQ(result.Commands[9].ExitCode, 2);
-  EXPECT_EQ(result.Commands[9].Output, "+31: VUZ-TSR cannot log this function\r\n" + NothingChanged);
-  EXPECT_EQ(result.Commands[10].ExitCode, 0);
-  EXPECT_NE(result.Commands[10].Output.find("  Log file           FILE C:\\LOGS\\OLD.LOG\r\n"), std::string::npos);
+  EXPECT_EQ(result.Commands[10].ExitCode, 2);
+  EXPECT_EQ(result.Commands[10].Output, "+31: VUZ-TSR cannot log this function\r\n" + NothingChanged);
+  EXPECT_EQ(result.Commands[11].ExitCode, 0);
+  EXPECT_NE(result.Commands[11].Output.find("  Log file           FILE C:\\LOGS\\OLD.LOG\r\n"), std::string::npos);
 
   // The first FILETEST run: no time, its handle reads and writes and its
   // failed calls left out. The second: all of them, with the time.

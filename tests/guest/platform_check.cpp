@@ -8,6 +8,7 @@
 #include "platform/int_call.h"
 #include "platform/interrupt_entry.h"
 #include "resident/vector_slots.h"
+#include "workload_call.h"
 
 extern "C" {
 void ClobberHandler();
@@ -16,7 +17,6 @@ void BareIret();
 void PreviousHook();
 void TestHook();
 uint16_t CheckCall(uint32_t handler, RegisterFrame& regs);
-uint16_t CheckEntry(const RegisterFrame& in, RegisterFrame& out);
 constinit uint16_t PreviousSawAX = 0;
 constinit uint16_t PreviousSawCX = 0;
 InterruptResult TestEntryHandler(RegisterFrame& frame);
@@ -140,6 +140,48 @@ InterruptResult TestEntryHandler(RegisterFrame& frame) {
 }
 
 namespace {
+
+// INT 61h with the registers and the low flags byte of `in`, interrupts
+// enabled, patterns in the upper halves of the 32-bit registers, in ESP's
+// and in FS and GS; what came back into `out`. The mask of what lost its
+// pattern: 1 EBX, 2 ESI, 4 EDI, 8 EBP, 10h FS, 20h GS, 40h ESP, 100h EAX,
+// 200h ECX, 400h EDX upper halves; 80h DF set.
+uint16_t CheckEntry(const RegisterFrame& in, RegisterFrame& out) {
+  CallState sent{};
+  sent.EAX = 0xA0000000u | in.AX;
+  sent.EBX = 0xB0000000u | in.BX;
+  sent.ECX = 0xF1000000u | in.CX;
+  sent.EDX = 0xF2000000u | in.DX;
+  sent.ESI = 0xC0000000u | in.SI;
+  sent.EDI = 0xD0000000u | in.DI;
+  sent.EBP = 0xE0000000u | in.BP;
+  sent.ESP = 0x3C3C0000u;
+  sent.EFlags = InterruptFlag | (in.Flags & 0x00FF);
+  sent.DS = in.DS;
+  sent.ES = in.ES;
+  sent.FS = 0x1357;
+  sent.GS = 0x2468;
+  WorkloadInt61(&sent);
+  const CallState& r = WorkloadReturned;
+  out = RegisterFrame{};
+  out.AX = static_cast<uint16_t>(r.EAX);
+  out.BX = static_cast<uint16_t>(r.EBX);
+  out.CX = static_cast<uint16_t>(r.ECX);
+  out.DX = static_cast<uint16_t>(r.EDX);
+  out.SI = static_cast<uint16_t>(r.ESI);
+  out.DI = static_cast<uint16_t>(r.EDI);
+  out.BP = static_cast<uint16_t>(r.EBP);
+  out.DS = r.DS;
+  out.ES = r.ES;
+  out.Flags = static_cast<uint16_t>(r.EFlags);
+  const bool lost[] = {r.EBX >> 16 != 0xB000, r.ESI >> 16 != 0xC000, r.EDI >> 16 != 0xD000, r.EBP >> 16 != 0xE000,
+                       r.FS != 0x1357,        r.GS != 0x2468,        r.ESP >> 16 != 0x3C3C, (r.EFlags & 0x0400) != 0,
+                       r.EAX >> 16 != 0xA000, r.ECX >> 16 != 0xF100, r.EDX >> 16 != 0xF200};
+  uint16_t mask = 0;
+  for (uint16_t i = 0; i != sizeof lost; ++i)
+    if (lost[i]) mask = static_cast<uint16_t>(mask | 1u << i);
+  return mask;
+}
 
 void CheckEntryPath() {
   PreviousOfTestHook = DosGetVector(0x61);

@@ -1,9 +1,9 @@
 # WorkloadCall: one INT 21h with every register of the CPU as the workload
 # chose it (32-bit halves, ESP's upper half, FS, GS and EFLAGS included),
 # and every register as the INT 21h came back with it (SS and ESP among
-# them) stored into WorkloadReturned. WorkloadSpin: the same around a loop
-# across timer ticks, for what interrupts it. Layout of both states:
-# workload_call.h.
+# them) stored into WorkloadReturned. WorkloadInt61: the same with INT 61h.
+# WorkloadSpin: the same around a loop across timer ticks, for what
+# interrupts it. Layout of both states: workload_call.h.
         .code16
 #include "workload_call.h"
 
@@ -42,6 +42,8 @@
         popw    %ds
         popfl                           # the flags chosen, DF, OF, AC and ID included
         \action
+        .globl \name\()Return
+\name\()Return:                           # where the action's INT returns to
         # CS is our segment in a .COM: the results go there first, before
         # any register changes.
         pushfl
@@ -90,8 +92,13 @@
         jb      1b
 .endm
 
+.macro EntryCall
+        int     $0x61
+.endm
+
         Harness WorkloadCall, DosCall
         Harness WorkloadSpin, SpinAcrossTicks
+        Harness WorkloadInt61, EntryCall
 
         .section .bss.SavedSp, "aw", @nobits
         .balign 2

@@ -41,6 +41,11 @@ static_assert(__builtin_offsetof(CallState, SS) == STATE_SS);
 
 extern "C" {
 void WorkloadCall(const CallState* sent);
+// The same with INT 61h instead of INT 21h.
+void WorkloadInt61(const CallState* sent);
+// Where the INT of WorkloadCall and of WorkloadInt61 returns to.
+void WorkloadCallReturn();
+void WorkloadInt61Return();
 // Instead of the INT 21h, a loop until WorkloadSpinTicks timer ticks have
 // passed since the BIOS tick count was WorkloadSpinStart; interrupts as the
 // flags sent have them.

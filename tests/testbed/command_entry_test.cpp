@@ -149,9 +149,8 @@ TEST_F(CommandEntry, LogFileNameIsReadAndSetAsACountedTextOfAtMost79Characters) 
   EXPECT_EQ(ScratchText(), "c:\\Other.Txt");
   LoggedCall();
   machine.Idle(3);
-  EXPECT_EQ(machine.ReadFile("C:\\OTHER.TXT"), "\r\n" + std::string(20, ' ') +
-                                                   "< log file write failed - missed 1 line >\r\n\r\n" + VersionLine +
-                                                   "\r\n" + VersionLine + "\r\n");
+  EXPECT_EQ(machine.ReadFile("C:\\OTHER.TXT"),
+            Notice("< log file write failed - missed 1 line >") + VersionLine + VersionLine);
   EXPECT_EQ(machine.ReadFile(LogName), heading);
   ExpectNoViolations();
 }
@@ -199,7 +198,7 @@ TEST_F(CommandEntry, SelectingAndDeselectingFunctionsDecidesWhatIsLogged) {
   EXPECT_EQ(Command(17, 0x4C).AL, 1);
   Command(14, 0x30);
   LoggedCall();
-  EXPECT_EQ(Added(), std::vector<std::string>{VersionLine});
+  EXPECT_EQ(Added(), expected::Lines(VersionLine));
   ExpectNoViolations();
 }
 
@@ -267,8 +266,8 @@ void ThreeAlikeCallsAndAnother(ResidentLogger& t) {
 
 void WriteToScreenAndOpenAMissingFile(ResidentLogger& t) {
   t.machine.WriteBlock(t.machine.Scratch(), std::string("x\0C:\\NONE.TXT\0", 14));
-  t.Dos(0x4000, 1, 1, t.machine.Scratch());
-  t.Dos(0x3D00, 0, 0, FarAdvance(t.machine.Scratch(), 2));
+  t.Dos(DosRegs(0x4000, t.machine.Scratch(), 1, 1));
+  t.Dos(DosRegs(0x3D00, FarAdvance(t.machine.Scratch(), 2)));
 }
 
 void PrintTo(const EffectCase& c, std::ostream* out) { *out << c.Name; }
@@ -328,7 +327,7 @@ TEST_F(CommandEntry, Command11EmptiesTheFileWithoutTonesAndStartsANewHeading) {
   Install();
   const std::string heading = Log();
   LoggedCall();
-  ASSERT_EQ(Log(), heading + VersionLine + "\r\n");
+  ASSERT_EQ(Log(), heading + VersionLine);
   LoggedCall();  // pending: discarded by the clearing
   const size_t sounds = machine.SpeakerEvents().size();
   const RegisterFrame got = Command(11, 0x42);
@@ -338,7 +337,7 @@ TEST_F(CommandEntry, Command11EmptiesTheFileWithoutTonesAndStartsANewHeading) {
   EXPECT_EQ(Setting(VUZ_SETTING(SoundOn)), 1);
   EXPECT_EQ(Log(), heading);
   LoggedCall();
-  EXPECT_EQ(Log(), heading + VersionLine + "\r\n");
+  EXPECT_EQ(Log(), heading + VersionLine);
 
   // A heading written after command 2 has the time column.
   Command(2, 1);
@@ -371,7 +370,7 @@ TEST_F(CommandEntryUnderAbort, ACriticalErrorInCommand11FailsTheClearAndEndsNoth
   EXPECT_EQ(machine.ReadFile(LogName), heading);  // not emptied
   LoggedCall();
   const std::string log = Log();
-  EXPECT_EQ(log, heading + heading + VersionLine + "\r\n");  // the new heading is appended
+  EXPECT_EQ(log, heading + heading + VersionLine);  // the new heading is appended
   EXPECT_EQ(Byte("DispatchEnabled"), 1);
   ExpectNoViolations();
 }
@@ -390,31 +389,7 @@ TEST_F(CommandEntry, Command12RemovesTheCopyAndGivesEveryVectorAndTheMemoryBack)
   EXPECT_EQ(NextFree(), 1);
   EXPECT_EQ(Setting(VUZ_SETTING(LoggingOn)), 0);
   LoggedCall();
-  EXPECT_EQ(Log(10), log + VersionLine + "\r\n");
-  ExpectNoViolations();
-}
-
-TEST_F(CommandEntry, Command12IsRefusedWhileAnotherProgramHookedDosOnTop) {
-  Install();
-  const FarPtr logger = HookDosOnTop();
-  Mark();
-  const std::vector<uint32_t> vectors = Vectors();
-  const uint16_t free = LargestFreeBlock();
-  const RegisterFrame got = Command(12, 0x77);
-  EXPECT_EQ(got.AL, 0);
-  ExpectAsSent(Sent(12, 0x77), got, true);
-  EXPECT_EQ(Vectors(), vectors);
-  EXPECT_EQ(LargestFreeBlock(), free);
-  EXPECT_EQ(machine.CurrentPsp(), machine.ForegroundPsp());
-  EXPECT_EQ(Setting(VUZ_SETTING(LoggingOn)), 1);
-  EXPECT_EQ(Command(9).BX, 3);  // the entry still answers
-  LoggedCall();
-  EXPECT_EQ(Added(), std::vector<std::string>{VersionLine});
-
-  // The other program gone, the unload goes through.
-  machine.SetVector(0x21, logger);
-  EXPECT_EQ(Command(12).AL, 1);
-  ExpectRemoved();
+  EXPECT_EQ(Log(10), log + VersionLine);
   ExpectNoViolations();
 }
 

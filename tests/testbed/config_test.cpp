@@ -20,7 +20,6 @@ namespace {
 constexpr uint8_t Done = 0;
 constexpr uint8_t NotResident = 1;
 constexpr uint8_t BadArgument = 2;
-constexpr uint8_t Refused = 3;
 
 // Offsets in a FunctionOptions entry.
 constexpr uint16_t Loggable = __builtin_offsetof(FunctionOption, Loggable);
@@ -326,19 +325,14 @@ TEST_F(Vuz, ClearEmptiesTheLogFileWithoutASound) {
   EXPECT_EQ(Setting(VUZ_SETTING(SoundOn)), 1);
 }
 
-TEST_F(Vuz, UnloadIsRefusedWhileAnotherProgramHooksDosAndThenRemovesTheCopy) {
+// A program resident above the copy that hooked INT 21h on top of it and
+// then put the vector back: UNLOAD removes the copy from below it. (The
+// refusal while it is on top, by every way of unloading: unload_test.cpp.)
+TEST_F(Vuz, UnloadRemovesTheCopyBelowAResidentProgramThatSteppedAside) {
   const FarPtr dosBefore = machine.Vector(0x21);
   Install();
   ASSERT_EQ(machine.Run(GUEST_TSR_COM).End, Ending::Resident);  // hooks INT 21h on top
-  const FarPtr guestHook = machine.Vector(0x21);
   const FarPtr guestSaved = *machine.LastProgram().Symbol("PreviousDosVector");
-
-  EXPECT_EQ(Run("UNLOAD"), Refused);
-  EXPECT_EQ(screen, expected::UnloadRefused);
-  EXPECT_TRUE(SameFarPtr(machine.Vector(0x21), guestHook));
-  EXPECT_EQ(Run("TIME ON"), Done);  // still there and working
-  EXPECT_EQ(Setting(VUZ_SETTING(ShowTime)), 1);
-
   machine.SetVector(0x21, machine.Cpu().ReadFarPtr(guestSaved.Segment, guestSaved.Offset));  // the guest steps aside
   EXPECT_EQ(Run("/unload"), Done);
   EXPECT_EQ(screen, expected::Unloaded);

@@ -4,16 +4,15 @@
 // file, and flushes that fail on a full disk or a drive that is not ready.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "logger_fixture.h"
+#include "resident_logger.h"
 
 namespace testbed {
 namespace {
 
-using Flush = LoggerTest;
+using Flush = ResidentLogger;
 
 TEST_F(Flush, WaitsWhileInDosIsSetAndRunsSoonAfterItIsClear) {
   Install();
@@ -79,7 +78,7 @@ struct KeyWait {
 };
 void PrintTo(const KeyWait& c, std::ostream* out) { *out << c.Name; }
 
-class FlushWhileWaiting : public LoggerTest, public ::testing::WithParamInterface<KeyWait> {};
+class FlushWhileWaiting : public ResidentLogger, public ::testing::WithParamInterface<KeyWait> {};
 
 // The program waits inside DOS (InDOS is 1 all the while): the flush runs
 // from the DOS idle interrupt that the waiting function issues.
@@ -137,10 +136,9 @@ TEST_F(Flush, NameChangedThroughTheCommandEntryTakesThePendingLinesToTheNewFile)
   Install();
   LetTicksPass();
   Dos(0x3000);
-  CommandWithText(8, "C:\\OTHER.TXT");
-  const FarPtr buffer = FarAdvance(machine.Scratch(), 0x0900);
-  Command(7, 0, 0, buffer);
-  EXPECT_EQ(machine.ReadBlock(buffer, 13), std::string("\x0C") + "C:\\OTHER.TXT");
+  TextCommand(8, "C:\\OTHER.TXT");
+  TextCommand(7, "");
+  EXPECT_EQ(ScratchText(), "C:\\OTHER.TXT");
   Dos(0x1900);
   LetTicksPass();
   EXPECT_EQ(File("C:\\OTHER.TXT"), VersionLine + DriveLine);
@@ -159,9 +157,9 @@ struct ErrorKept {
   bool Kept;
 };
 
-class FlushAfterAFailedCall : public LoggerTest, public ::testing::WithParamInterface<ErrorKept> {
+class FlushAfterAFailedCall : public ResidentLogger, public ::testing::WithParamInterface<ErrorKept> {
  protected:
-  FlushAfterAFailedCall() : LoggerTest(WithDos(GetParam().Major, GetParam().Minor)) {}
+  FlushAfterAFailedCall() : ResidentLogger(WithDos(GetParam().Major, GetParam().Minor)) {}
 };
 
 TEST_P(FlushAfterAFailedCall, LeavesTheProgramsExtendedError) {
@@ -195,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, FlushAfterAFailedCall,
                          [](const ::testing::TestParamInfo<ErrorKept>& info) { return info.param.Name; });
 
 // A foreground INT 24h handler that counts what reaches it.
-class FailingFlush : public LoggerTest {
+class FailingFlush : public ResidentLogger {
  protected:
   void SetUp() override {
     machine.HookInterrupt(0x24, [this](Registers& r) {
@@ -306,21 +304,6 @@ TEST_P(DriveNotReady, DuringAFlushTheLostLinesAreCountedInTheNextLine) {
 
 INSTANTIATE_TEST_SUITE_P(FailingAccesses, DriveNotReady, ::testing::Values(1u, 100u));
 
-// The calls a log tells of: a line for each version or drive line kept
-// whole, and the count of each notice.
-uint64_t CallsTold(const std::string& log) {
-  uint64_t told = 0;
-  for (size_t at = 0; at < log.size();) {
-    size_t end = log.find("\r\n", at);
-    if (end == std::string::npos) end = log.size();
-    const std::string line = log.substr(at, end - at + 2);
-    if (line == VersionLine || line == DriveLine) ++told;
-    if (line.find("< ") != std::string::npos) told += std::stoull(line.substr(line.find_first_of("0123456789")));
-    at = end + 2;
-  }
-  return told;
-}
-
 // Every CR is followed by an LF and every LF follows a CR, and the file ends
 // with a line end.
 bool EveryLineEndsInCrLf(const std::string& log) {
@@ -410,124 +393,6 @@ TEST_P(ManyLostLines, AreCountedInFull) {
 INSTANTIATE_TEST_SUITE_P(Losses, ManyLostLines, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "DiskFull" : "NoFlush"; });
 
-struct UnloadWay {
-  const char* Name;
-  void (*Unload)(Testbed& machine);
-  const char* OwnLines;  // logged of the unloading program's own calls
-  bool ShowsBanner;
-  bool Reports;  // says that the copy is gone, and what the log file missed
-};
-void PrintTo(const UnloadWay& c, std::ostream* out) { *out << c.Name; }
-
-const UnloadWay UnloadWays[] = {
-    {"InstallerSwitch", [](Testbed& m) { EXPECT_EQ(m.Run(VUZ_TSR_COM, "/U").End, Ending::Exited); },
-     " $21 $5D Get CritErr Flg Adr \r\n", true, true},
-    {"VuzUnload", [](Testbed& m) { EXPECT_EQ(m.Run(VUZ_COM, "UNLOAD").End, Ending::Exited); }, "", false, true},
-    {"Hotkey",
-     [](Testbed& m) {
-       TypeWithBothShifts(m, 0x16);  // U
-       RegisterFrame wait{};         // a program waiting for a key: the popup runs from there
-       EXPECT_EQ(m.Interrupt(0x16, wait, 3000000).End, Ending::LimitReached);
-     },
-     "", false, false},
-};
-
-class UnloadFlush : public LoggerTest, public ::testing::WithParamInterface<UnloadWay> {
- protected:
-  void SetUp() override {
-    Install();
-    LetTicksPass();
-    ASSERT_EQ(File(), DefaultHeading);
-  }
-  // Lines logged with no tick to flush them, then the unload.
-  void LinesThenUnload() {
-    machine.SetTimerPeriod(0);
-    for (int i = 0; i != 20; ++i) {
-      Dos(0x3000);
-      Dos(0x1900);
-    }
-    EXPECT_GT(NextFree(), 1);  // all pending
-    machine.ClearScreen();
-    GetParam().Unload(machine);
-    EXPECT_TRUE(IsNil(FindModuleEntry(machine, std::string("\x03VUZ", 4))));
-  }
-  size_t OwnLineCount() const {
-    const std::string own = GetParam().OwnLines;
-    return static_cast<size_t>(std::count(own.begin(), own.end(), '\n'));
-  }
-  std::string Shown(const std::string& report) const {
-    return (GetParam().ShowsBanner ? expected::Banner : "") + (GetParam().Reports ? report : "");
-  }
-
-  std::string lines = [] {
-    std::string lines;
-    for (int i = 0; i != 20; ++i) lines += VersionLine + DriveLine;
-    return lines;
-  }();
-};
-
-// However the copy is unloaded, the lines still in its buffer reach the log
-// file before it leaves.
-TEST_P(UnloadFlush, ThePendingLinesReachTheFileBeforeTheCopyLeaves) {
-  LinesThenUnload();
-  EXPECT_EQ(File(), DefaultHeading + lines + GetParam().OwnLines);
-  EXPECT_EQ(machine.ScreenText(), Shown(expected::Unloaded));
-  ExpectNoViolations();
-}
-
-// The disk fills in the middle of the second line: the unload goes on, and
-// says how many lines the log file missed.
-TEST_P(UnloadFlush, OnAFullDiskTheUnloadGoesOnAndTellsTheLinesNotWritten) {
-  machine.SetDiskRoom(static_cast<uint32_t>(VersionLine.size() + 5));
-  LinesThenUnload();
-  EXPECT_EQ(File(), DefaultHeading + lines.substr(0, VersionLine.size() + 5));
-  const size_t missed = 39 + OwnLineCount();
-  EXPECT_EQ(machine.ScreenText(),
-            Shown(expected::Unloaded + std::to_string(missed) + " lines could not be written to the log file.\r\n"));
-  ExpectNoViolations();
-}
-
-// What no later line will tell goes into the file as well: the run of alike
-// lines still being folded, or the lines a full buffer lost.
-TEST_P(UnloadFlush, TheNoticesNotYetToldReachTheFileToo) {
-  machine.SetTimerPeriod(0);
-  for (int i = 0; i != 6; ++i) Dos(0x3000);  // 3 kept, 3 folded
-  GetParam().Unload(machine);
-  EXPECT_EQ(File(), DefaultHeading + VersionLine + VersionLine + VersionLine +
-                        Notice("< call repeated 3 more times >") + GetParam().OwnLines);
-
-  machine.SetTimerPeriod(20000);
-  Install("C:\\TWO.TXT");
-  LetTicksPass();
-  machine.SetTimerPeriod(0);
-  constexpr unsigned Calls = 150;  // more than the buffer holds
-  for (unsigned i = 0; i != Calls / 2; ++i) {
-    Dos(0x3000);
-    Dos(0x1900);
-  }
-  GetParam().Unload(machine);
-  const std::string log = File("C:\\TWO.TXT");
-  EXPECT_NE(log.find("< buffer was full - missed "), std::string::npos) << log;
-  EXPECT_EQ(CallsTold(log), Calls + OwnLineCount());
-  ExpectNoViolations();
-}
-
-// Refused, the unload leaves the pending lines waiting for their flush.
-TEST_P(UnloadFlush, ARefusedUnloadWritesNothing) {
-  machine.HookInterrupt(0x21, [](Registers&) { return HookAction::Chain; });  // a program on top
-  machine.SetTimerPeriod(0);
-  Dos(0x3000);
-  const uint16_t pending = NextFree();
-  GetParam().Unload(machine);
-  EXPECT_FALSE(IsNil(FindModuleEntry(machine, std::string("\x03VUZ", 4))));
-  EXPECT_EQ(File(), DefaultHeading);
-  EXPECT_EQ(NextFree(), pending + std::string(GetParam().OwnLines).size());
-  ExpectNoViolations();
-}
-
-INSTANTIATE_TEST_SUITE_P(Ways, UnloadFlush, ::testing::ValuesIn(UnloadWays),
-                         [](const ::testing::TestParamInfo<UnloadWay>& info) { return info.param.Name; });
-
 // The session box that opens the lines appended to an existing file.
 const std::string SessionBox = "\r\n\xDA" + std::string(31, '\xC4') +
                                "\xBF\r\n\xB3    New log session started    \xB3\r\n\xC0" + std::string(31, '\xC4') +
@@ -541,7 +406,7 @@ struct ExistingFile {
 };
 void PrintTo(const ExistingFile& c, std::ostream* out) { *out << c.Name; }
 
-class ExistingLogFile : public LoggerTest, public ::testing::WithParamInterface<ExistingFile> {};
+class ExistingLogFile : public ResidentLogger, public ::testing::WithParamInterface<ExistingFile> {};
 
 TEST_P(ExistingLogFile, AnsweredAtInstallationGetsItsHeading) {
   const ExistingFile& c = GetParam();

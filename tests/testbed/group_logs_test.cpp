@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "group_log.h"
-#include "logger_fixture.h"
+#include "resident_logger.h"
 
 namespace testbed {
 namespace {
@@ -44,7 +44,7 @@ group_calls::DosAnswers TestbedAnswers() {
   return dos;
 }
 
-class GroupLogs : public LoggerTest {
+class GroupLogs : public ResidentLogger {
  protected:
   // The testbed's DOS keeps no sharing retry count; MS-DOS takes it with CF
   // clear. A hook below the logger answers 440Bh so.
@@ -95,9 +95,9 @@ struct EndCase {
 // Ended by Ctrl-C inside the key read, or by the abort of a critical error
 // inside the create, it leaves no line for the call it ended in; the return
 // code tells how it ended all the same.
-class ReturnCode : public LoggerTest, public ::testing::WithParamInterface<EndCase> {
+class ReturnCode : public ResidentLogger, public ::testing::WithParamInterface<EndCase> {
  protected:
-  ReturnCode() : LoggerTest(WithAbortAnswered()) {}
+  ReturnCode() : ResidentLogger(WithAbortAnswered()) {}
 };
 
 TEST_P(ReturnCode, TellsHowTheProgramEnded) {

@@ -37,16 +37,6 @@ const std::vector<Note> Melody = {{400, 150}, {0, 50}, {400, 50}, {0, 50}, {550,
 
 class HotkeyActions : public ResidentLogger {
  public:
-  // Writes that make the speaker sound: timer 2 programmed, or its gate and
-  // the speaker data both switched on. (Port 61h also carries the keyboard
-  // acknowledge of a swallowed hotkey.)
-  size_t Sounds() const {
-    size_t sounds = 0;
-    for (const SpeakerEvent& e : machine.SpeakerEvents())
-      if (e.Port == 0x42 || e.Port == 0x43 || (e.Port == 0x61 && (e.Value & 0x03) != 0)) ++sounds;
-    return sounds;
-  }
-
   // The key reached the program's keyboard buffer.
   bool KeyBuffered() {
     RegisterFrame regs{};
@@ -119,7 +109,7 @@ TEST_F(HotkeyActions, LSwitchesLoggingOffWithFallingTonesAndOnAgainWithRisingTon
   ExpectSignal(from, Steps(2, 12), true);
   EXPECT_FALSE(KeyBuffered());
   LoggedCall();
-  EXPECT_EQ(Added(), std::vector<std::string>{VersionLine});
+  EXPECT_EQ(Added(), expected::Lines(VersionLine));
   EXPECT_EQ(Byte("DispatchEnabled"), 1);
   ExpectNoViolations();
 }
@@ -132,7 +122,7 @@ TEST_F(HotkeyActions, HotkeyIsNotLostToTheFlushOfLinesThatWait) {
   LoggedCall();  // a line in the buffer, not yet flushed
   Hotkey(ScanL);
   EXPECT_EQ(Setting(VUZ_SETTING(LoggingOn)), 0);
-  EXPECT_EQ(Added(), std::vector<std::string>{VersionLine});  // and the line reached the file
+  EXPECT_EQ(Added(), expected::Lines(VersionLine));  // and the line reached the file
   LoggedCall();
   Hotkey(ScanL);  // a line waits while logging is off: nothing to flush, on again
   EXPECT_EQ(Setting(VUZ_SETTING(LoggingOn)), 1);
@@ -203,7 +193,7 @@ TEST_P(WithAndWithoutSound, CEmptiesTheLogFileAndStartsANewHeading) {
   Command(29, GetParam() ? 1 : 0);
   const std::string heading = Log();
   LoggedCall();
-  ASSERT_EQ(Log(), heading + VersionLine + "\r\n");
+  ASSERT_EQ(Log(), heading + VersionLine);
   const size_t from = machine.Tones().size();
   const size_t events = Sounds();
   Hotkey(ScanC, 1);
@@ -216,7 +206,7 @@ TEST_P(WithAndWithoutSound, CEmptiesTheLogFileAndStartsANewHeading) {
   }
   EXPECT_FALSE(KeyBuffered());
   LoggedCall();
-  EXPECT_EQ(Log(), heading + VersionLine + "\r\n");
+  EXPECT_EQ(Log(), heading + VersionLine);
   ExpectNoViolations();
 }
 
@@ -258,32 +248,7 @@ TEST_F(HotkeyActions, CGivesNoSweepWhenTheLogFileCannotBeEmptied) {
   // says so once the file can be written again.
   machine.WriteFile(LogName, heading, AttrArchive);
   LoggedCall();
-  EXPECT_EQ(Log(), heading + "\r\n" + std::string(20, ' ') + "< log file write failed - missed 3 lines >\r\n\r\n" +
-                       VersionLine + "\r\n");
-  ExpectNoViolations();
-}
-
-TEST_F(HotkeyActions, UIsRefusedWhileAnotherProgramHookedDosOnTop) {
-  Install();
-  const FarPtr logger = HookDosOnTop();
-  Mark();
-  const std::vector<uint32_t> vectors = Vectors();
-  const uint16_t free = LargestFreeBlock();
-  const size_t events = Sounds();
-  Hotkey(ScanU);
-  EXPECT_EQ(Vectors(), vectors);
-  EXPECT_EQ(LargestFreeBlock(), free);
-  EXPECT_EQ(Sounds(), events);
-  EXPECT_EQ(Setting(VUZ_SETTING(LoggingOn)), 1);
-  EXPECT_FALSE(IsNil(FindEntry()));
-  EXPECT_FALSE(KeyBuffered());
-  LoggedCall();
-  EXPECT_EQ(Added(), std::vector<std::string>{VersionLine});
-
-  // The other program gone, the next U goes through.
-  machine.SetVector(0x21, logger);
-  Hotkey(ScanU);
-  ExpectRemoved();
+  EXPECT_EQ(Log(), heading + Notice("< log file write failed - missed 3 lines >") + VersionLine);
   ExpectNoViolations();
 }
 

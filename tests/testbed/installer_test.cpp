@@ -513,33 +513,6 @@ TEST_F(Installer, UnloadSwitchRemovesTheResidentCopyAndGivesEverythingBack) {
   ExpectNoViolations();
 }
 
-TEST_F(Installer, UnloadSwitchIsRefusedWhileAnotherProgramHookedDosOnTop) {
-  Install("log.txt");
-  machine.Idle(3);
-  unsigned calls = 0;
-  machine.HookInterrupt(0x21, [&](Registers&) {
-    ++calls;
-    return HookAction::Chain;
-  });
-  const std::vector<uint32_t> vectors = AllVectors(machine);
-  const uint16_t free = LargestFreeBlock(machine);
-  machine.ClearScreen();
-  const RunResult run = Start("/U");
-  ASSERT_EQ(run.End, Ending::Exited) << run.FaultText;
-  EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_EQ(machine.ScreenText(), Banner + "Unable to unload VUZ\r\n");
-  EXPECT_EQ(AllVectors(machine), vectors);
-  EXPECT_EQ(LargestFreeBlock(machine), free);
-  EXPECT_GT(calls, 0u);
-  // Still resident and logging.
-  EXPECT_TRUE(ChainAnswered());
-  EXPECT_EQ(LoggingOn(), 1);
-  OpenFile("LOG.TXT");
-  machine.Idle(3);
-  EXPECT_NE(File("LOG.TXT").find("LOG.TXT -> Handle"), std::string::npos);
-  ExpectNoViolations();
-}
-
 // Failures after the hooks are in place: each ends with its message, exit
 // code 1, and every vector and all memory as before.
 TEST_F(Installer, FailuresAfterHookingPutEveryVectorBack) {

@@ -6,12 +6,12 @@
 
 #include "expected_texts.h"
 #include "guest_code.h"
-#include "logger_fixture.h"
+#include "resident_logger.h"
 
 namespace testbed {
 namespace {
 
-using Logging = LoggerTest;
+using Logging = ResidentLogger;
 
 const std::string VerifyLine = " $21 $54 Get Verify Flag     -> Off\r\n";
 
@@ -153,7 +153,7 @@ TEST_F(Logging, RunsOfAlikeLinesAreFoldedIntoARepeatNotice) {
 // A tick every 5 million instructions: a burst of calls fills the buffer
 // before any flush can run. A flush takes two ticks: one asks for it, the
 // next runs it.
-class SlowTicks : public LoggerTest {
+class SlowTicks : public ResidentLogger {
  protected:
   static Options Slow() {
     Options options;
@@ -161,7 +161,7 @@ class SlowTicks : public LoggerTest {
     options.DefaultLimit = 200000000;
     return options;
   }
-  SlowTicks() : LoggerTest(Slow()) {}
+  SlowTicks() : ResidentLogger(Slow()) {}
 
   // Calls made between two ticks.
   void Burst(int calls, uint16_t ax) {
@@ -388,9 +388,9 @@ TEST_F(Logging, LongLinesAreCutToTheirWidth) {
   ExpectNoViolations();
 }
 
-class LoggingUnderDos2 : public LoggerTest {
+class LoggingUnderDos2 : public ResidentLogger {
  protected:
-  LoggingUnderDos2() : LoggerTest(WithDos(2, 11)) {}
+  LoggingUnderDos2() : ResidentLogger(WithDos(2, 11)) {}
 };
 
 // Another program's INT 28h handler calls DOS while a console read that is

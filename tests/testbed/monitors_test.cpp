@@ -284,7 +284,7 @@ class MonitorsBesideABusyDos : public ResidentLogger {
     machine.WriteBlock(code, text);
     const FarPtr timer = machine.Vector(0x1C);
     machine.SetVector(0x1C, code);
-    for (int i = 0; i != 4; ++i) Dos(0x1A00, 0, 0, machine.Scratch());  // Set DTA: not logged
+    for (int i = 0; i != 4; ++i) Dos(DosRegs(0x1A00, machine.Scratch()));  // Set DTA: not logged
     machine.SetVector(0x1C, timer);
     return {machine.ReadWord(MakeFarPtr(code.Segment, data)), machine.ReadWord(MakeFarPtr(code.Segment, static_cast<uint16_t>(data + 2)))};
   }

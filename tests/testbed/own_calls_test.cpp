@@ -3,7 +3,6 @@
 // the copy leaves exactly the lines of the program's calls.
 #include <regex>
 
-#include "logger_fixture.h"
 #include "resident_logger.h"
 
 namespace testbed {
@@ -18,8 +17,6 @@ class OwnCalls : public ResidentLogger {
   }
   void ReadOnlyLog(bool readOnly) { machine.WriteFile(LogName, Log(), readOnly ? AttrReadOnly : AttrArchive); }
 };
-
-const std::string Version = std::string(OwnCalls::VersionLine) + "\r\n";
 
 // The log with every time column as <time>.
 std::string WithoutTimes(const std::string& log) {
@@ -47,10 +44,10 @@ TEST_P(OwnCallsOf, ActionLeaveNoLine) {
 }
 
 std::string Unchanged(const std::string& before) { return before; }
-std::string OneLine(const std::string& before) { return before + Version; }
+std::string OneLine(const std::string& before) { return before + VersionLine; }
 std::string LostThenOneLine(const std::string& before, unsigned lost) {
   return before + Notice("< log file write failed - missed " + std::to_string(lost) + (lost == 1 ? " line >" : " lines >")) +
-         Version;
+         VersionLine;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,9 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       t.LoggedCall();
                     },
                     [](const std::string& before) {
-                      std::string line = OwnCalls::VersionLine;
-                      line.resize(58, ' ');
-                      return before + line + " <time> 07/01/91\r\n";
+                      return before + " $21 $30 Get DOS Version     -> 5.0 (OEM #255)             <time> 07/01/91\r\n";
                     }},
         // A heading, through the clear of the C hotkey and of command 11.
         OwnCallCase{"CHotkey",

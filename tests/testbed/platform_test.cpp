@@ -7,6 +7,7 @@
 // entry path, and DF clear.
 #include <gtest/gtest.h>
 
+#include "testbed/hex.h"
 #include "testbed/testbed.h"
 
 namespace testbed {
@@ -17,10 +18,10 @@ TEST(Platform, CallPrimitivesEntryPathAndExitChainKeepTheirContract) {
   RunResult run = machine.Run(PLATFORM_COM);
   ASSERT_EQ(run.End, Ending::Exited) << run.FaultText;
   EXPECT_EQ(run.ExitCode, 3);
-  const uint16_t own = run.Psp;
-  char segment[5];
-  std::snprintf(segment, sizeof segment, "%04X", own);
-  const std::string s = segment;
+  const std::optional<FarPtr> back = machine.LastProgram().Symbol("WorkloadInt61Return");
+  ASSERT_TRUE(back.has_value());
+  const std::string s = Hex(run.Psp, 4);
+  const std::string ip = Hex(back->Offset, 4);
   EXPECT_EQ(machine.ScreenText(),
             // A handler that changes everything, sets IF and DF in the flags
             // it returns: the frame gets its registers and its low flags byte
@@ -39,11 +40,12 @@ TEST(Platform, CallPrimitivesEntryPathAndExitChainKeepTheirContract) {
             "intcall ax 4242\r\n"
             "service frame segments 0001\r\n"
             // Through the entry path: every register back as the handler set
-            // it, CF set by it; it saw the caller's frame, on our segment
-            // with interrupts off and DF clear.
+            // it, CF set by it; it saw the caller's frame (IP where the
+            // INT 61h returns to), on our segment with interrupts off and DF
+            // clear.
             "entry mask 0000\r\n"
             "entry out 1001 1002 1003 1004 1005 1006 1007 1009 1008 0000 0000 0203\r\n"
-            "entry seen 0001 0B0B 0C0C 0D0D 0E0E 0F0F 0101 " + s + " " + s + " 0920 " + s + " 0202\r\n"
+            "entry seen 0001 0B0B 0C0C 0D0D 0E0E 0F0F 0101 " + s + " " + s + " " + ip + " " + s + " 0202\r\n"
             "entry ss=ds=es=own 0001\r\n"
             "entry flags if df 0000\r\n"
             "entry esp high 0000\r\n"

@@ -1,6 +1,7 @@
 // A resident VUZ-TSR.COM on the testbed, driven as its users drive it: the
 // configuration program through the module chain and the command entry, a
-// person through the hotkeys, other programs through the interrupts.
+// person through the hotkeys, other programs through the interrupts; the
+// test reads the log file and the copy's memory.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "capture/log_buffer_layout.h"
 #include "capture/resident_settings.h"
+#include "expected_texts.h"
 #include "resident_helpers.h"
 #include "testbed/testbed.h"
 
@@ -21,6 +23,32 @@ constexpr uint8_t ScanL = 0x26;
 constexpr uint8_t ScanC = 0x2E;
 constexpr uint8_t ScanU = 0x16;
 constexpr char LogName[] = "C:\\LOG.TXT";
+
+// The heading of a new log file with the start settings (In# and Fn# shown,
+// no time or date), in code page 437.
+inline const std::string DefaultHeading = expected::Heading(false);
+
+// Lines of calls the tests make, as the start settings show them in the file.
+inline const std::string VersionLine = " $21 $30 Get DOS Version     -> 5.0 (OEM #255)\r\n";
+inline const std::string DriveLine = " $21 $19 Get Current Disk    -> Physical drive C:\r\n";
+
+// A notice as the log shows it: an empty line, 20 blanks, the text, an empty line.
+inline std::string Notice(const std::string& text) { return "\r\n" + std::string(20, ' ') + text + "\r\n\r\n"; }
+
+// The calls a log tells of: a line for each version or drive line kept
+// whole, and the count of each notice.
+inline uint64_t CallsTold(const std::string& log) {
+  uint64_t told = 0;
+  for (size_t at = 0; at < log.size();) {
+    size_t end = log.find("\r\n", at);
+    if (end == std::string::npos) end = log.size();
+    const std::string line = log.substr(at, end - at + 2);
+    if (line == VersionLine || line == DriveLine) ++told;
+    if (line.find("< ") != std::string::npos) told += std::stoull(line.substr(line.find_first_of("0123456789")));
+    at = end + 2;
+  }
+  return told;
+}
 
 class ResidentLogger : public ResidentProgramTest {
  public:
@@ -100,17 +128,28 @@ class ResidentLogger : public ResidentProgramTest {
     machine.Idle(ticks);
   }
 
-  RegisterFrame Dos(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, FarPtr dsdx = FarPtr{0, 0}) {
-    return CallDos(machine, ax, dsdx, bx, cx);
+  // INT 21h from the foreground program; gives the registers it returned.
+  RegisterFrame Dos(RegisterFrame regs) { return CallDos(machine, regs); }
+  RegisterFrame Dos(uint16_t ax, uint16_t dx = 0) {
+    RegisterFrame regs = DosRegs(ax);
+    regs.DX = dx;
+    return Dos(regs);
   }
-  // A DOS call that the logger logs, and its line.
+  // A DOS call with DS:DX at a NUL-ended name in the scratch memory.
+  RegisterFrame DosWithName(uint16_t ax, const std::string& name, uint16_t cx = 0) {
+    return Dos(WithName(machine, ax, name, 0, cx));
+  }
+  // A DOS call that the logger logs, with VersionLine its line.
   void LoggedCall() { Dos(0x3000); }
-  static constexpr char VersionLine[] = " $21 $30 Get DOS Version     -> 5.0 (OEM #255)";
 
+  // Time enough for the flush popup to run.
+  void LetTicksPass(unsigned ticks = 3) { ASSERT_EQ(machine.Idle(ticks).End, Ending::Returned); }
+  // A log file as it is now.
+  std::string File(const std::string& name = LogName) const { return machine.ReadFile(name).value_or("<no file>"); }
   // The log file after the pending lines had time to reach it.
   std::string Log(unsigned ticks = 3) {
     machine.Idle(ticks);
-    return machine.ReadFile(LogName).value_or("<no file>");
+    return File();
   }
   // The lines the log file gained since the last mark.
   void Mark() { marked = Log().size(); }
@@ -127,12 +166,26 @@ class ResidentLogger : public ResidentProgramTest {
     return lines;
   }
 
-  // Another program hooks INT 21h on top of the logger; gives the logger's
-  // vector, for that program to put back when it goes.
+  // Another program hooks INT 21h on top of the logger, and counts the calls
+  // in callsOnTop; gives the logger's vector, for that program to put back
+  // when it goes.
   FarPtr HookDosOnTop() {
     const FarPtr logger = machine.Vector(0x21);
-    machine.HookInterrupt(0x21, [](Registers&) { return HookAction::Chain; });
+    machine.HookInterrupt(0x21, [this](Registers&) {
+      ++callsOnTop;
+      return HookAction::Chain;
+    });
     return logger;
+  }
+
+  // Writes that make the speaker sound: timer 2 programmed, or its gate and
+  // the speaker data both switched on. (Port 61h also carries the keyboard
+  // acknowledge of a swallowed hotkey.)
+  size_t Sounds() const {
+    size_t sounds = 0;
+    for (const SpeakerEvent& e : machine.SpeakerEvents())
+      if (e.Port == 0x42 || e.Port == 0x43 || (e.Port == 0x61 && (e.Value & 0x03) != 0)) ++sounds;
+    return sounds;
   }
 
   std::vector<uint32_t> Vectors() const { return AllVectors(machine); }
@@ -148,6 +201,7 @@ class ResidentLogger : public ResidentProgramTest {
   uint16_t freeBefore = 0;
   size_t marked = 0;
   uint16_t returnSp = 0;
+  unsigned callsOnTop = 0;
 };
 
 }  // namespace testbed

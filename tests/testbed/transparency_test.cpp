@@ -13,7 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iomanip>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "expected_texts.h"
 #include "resident_helpers.h"
 #include "resident_logger.h"
+#include "testbed/hex.h"
 #include "testbed/testbed.h"
 #include "workload_record.h"
 
@@ -111,12 +111,6 @@ WorkloadRun RunWorkload(bool logged, DosVersion version) {
   result.Log = machine.ReadFile("C:\\VUZ.LOG").value_or("");
   result.Unsupported = machine.Unsupported();
   return result;
-}
-
-std::string Hex(unsigned value, int digits) {
-  std::ostringstream text;
-  text << std::hex << std::uppercase << std::setfill('0') << std::setw(digits) << value;
-  return text.str();
 }
 
 std::string Describe(const WorkloadRecord& r) {

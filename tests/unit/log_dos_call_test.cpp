@@ -12,8 +12,6 @@
 
 #include "capture/log_line.h"
 #include "cases/case_runner.h"
-#include "decode/function_names.h"
-#include "decode/value_format.h"
 #include "resident/vector_slots.h"
 #include "test_support.h"
 
@@ -161,8 +159,75 @@ TEST_F(LogDosCallTest, CutsTheLineAt99Characters) {
   EXPECT_EQ(Stored().size(), 99u + 2u);
 }
 
+// The Operation column of every function the Information cases call, as
+// the log names it; Any: whatever the subfunction.
+constexpr int16_t Any = -1;
+struct Operation {
+  uint8_t Function;
+  int16_t Subfunction;
+  const char* Name;
+};
+constexpr Operation Operations[] = {
+    {0x01, Any, "Read, Echo Keyboard"}, {0x02, Any, "Display Character"}, {0x03, Any, "Auxiliary Input"},
+    {0x04, Any, "Auxiliary Output"}, {0x05, Any, "Print Character"}, {0x06, Any, "Direct Console I/O"},
+    {0x07, Any, "Direct Console Inp."}, {0x08, Any, "Read Kybrd w/o Echo"}, {0x09, Any, "Display String"},
+    {0x0A, Any, "Buffered Kybd Input"}, {0x0B, Any, "Check Kybrd Status"}, {0x0C, Any, "Flush & read kybrd"},
+    {0x0D, Any, "Reset Disk"}, {0x0E, Any, "Select Disk"}, {0x0F, Any, "FCB Open File"},
+    {0x10, Any, "FCB Close File"}, {0x11, Any, "FCB Find First"}, {0x12, Any, "FCB Find Next"},
+    {0x13, Any, "FCB Delete File"}, {0x14, Any, "FCB Seq. Read"}, {0x15, Any, "FCB Seq. Write"},
+    {0x16, Any, "FCB Create File"}, {0x17, Any, "FCB Rename File"}, {0x18, Any, "Reservd DOS Fnc $18"},
+    {0x19, Any, "Get Current Disk"}, {0x1A, Any, "Set Disk X-fer Addr"}, {0x1B, Any, "Get Def. Drive Data"},
+    {0x1C, Any, "Get Drive Data"}, {0x1F, Any, "Get Def Param Block"}, {0x20, Any, "Reservd DOS Fnc $20"},
+    {0x21, Any, "FCB Random Read"}, {0x22, Any, "FCB Random Write"}, {0x23, Any, "FCB Get File Size"},
+    {0x24, Any, "FCB Set Rel. Record"}, {0x25, Any, "Set Intr Vector"}, {0x26, Any, "Create New Prog Seg"},
+    {0x27, Any, "FCB Rndm Block Read"}, {0x28, Any, "FCB Rndm Blck Write"}, {0x29, Any, "Parse File Name"},
+    {0x2A, Any, "Get System Date"}, {0x2B, Any, "Set System Date"}, {0x2C, Any, "Get System Time"},
+    {0x2D, Any, "Set System Time"}, {0x2E, 0x00, "Reset Verify Flag"}, {0x2E, 0x01, "Set Verify Flag"},
+    {0x2E, 0x02, "Unkwn DOS Fnc$2E,02"}, {0x2F, Any, "Get Disk X-fer Addr"}, {0x30, Any, "Get DOS Version"},
+    {0x32, Any, "Get Disk's DPB Ptr"}, {0x33, 0x00, "Get Break Flag"}, {0x33, 0x01, "Set Break Flag"},
+    {0x33, 0x02, "Unkwn DOS Fnc$33,02"}, {0x33, 0x05, "Get Boot Drive"}, {0x33, 0x06, "Unkwn DOS Fnc$33,06"},
+    {0x33, 0xFF, "Unkwn DOS Fnc$33,FF"}, {0x34, Any, "Get DOS Busy Flag"}, {0x35, Any, "Get Intr Vector"},
+    {0x36, Any, "Get Free Diskspace"}, {0x38, 0x00, "Get Country Data"}, {0x38, 0x01, "Set Country Data"},
+    {0x38, 0x31, "Set Country Data"}, {0x38, 0xFE, "Set Country Data"}, {0x38, 0xFF, "Set Country >= 255"},
+    {0x39, Any, "Create Directory"}, {0x3A, Any, "Remove Directory"}, {0x3B, Any, "Change Directory"},
+    {0x3C, Any, "Create File"}, {0x3D, 0x00, "Open (Read-only)"}, {0x3D, 0x02, "Open (Read/Write)"},
+    {0x3E, Any, "Close File"}, {0x3F, Any, "Read File"}, {0x40, Any, "Write File"}, {0x41, Any, "Delete File"},
+    {0x42, 0x00, "Seek From Start"}, {0x42, 0x01, "Seek Relative"}, {0x42, 0x02, "Seek From End"},
+    {0x42, 0x03, "Unkwn DOS Fnc$42,03"}, {0x43, 0x00, "Get Attributes"}, {0x43, 0x01, "Set Attributes"},
+    {0x43, 0x02, "Unkwn DOS Fnc$43,02"}, {0x44, 0x00, "IOC Get Device Info"}, {0x44, 0x01, "IOC Set Device Info"},
+    {0x44, 0x02, "IOC Read Char Dvice"}, {0x44, 0x03, "IOC Wrte Char Dvice"}, {0x44, 0x04, "IOC Read Blck Dvice"},
+    {0x44, 0x05, "IOC Wrte Blck Dvice"}, {0x44, 0x06, "IOC Check On Input"}, {0x44, 0x07, "IOC Check On Output"},
+    {0x44, 0x08, "IOC Device Remvble?"}, {0x44, 0x09, "IOC Device Remote?"}, {0x44, 0x0A, "IOC Handle remote?"},
+    {0x44, 0x0B, "IOC Set Share Retry"}, {0x44, 0x0C, "IOC Char device"}, {0x44, 0x0D, "IOC Block device"},
+    {0x44, 0x0E, "IOC Get Drive Map"}, {0x44, 0x0F, "IOC Set Drive Map"}, {0x44, 0x10, "IOCTL Subfnc $10"},
+    {0x44, 0x20, "IOCTL Subfnc $20"}, {0x44, 0xFF, "IOCTL Subfnc $FF"}, {0x45, Any, "Duplicate Handle"},
+    {0x46, Any, "Force Dup Handle"}, {0x47, Any, "Get Current Dir"}, {0x48, Any, "Allocate Mem Block"},
+    {0x49, Any, "Release Mem Block"}, {0x4A, Any, "Resize Memory Block"}, {0x4D, Any, "Get Return Code"},
+    {0x4E, Any, "Find First File"}, {0x4F, Any, "Find Next File"}, {0x51, Any, "Get PSP Seg (buggy)"},
+    {0x54, Any, "Get Verify Flag"}, {0x56, Any, "Rename File"}, {0x57, 0x00, "Get File Date"},
+    {0x57, 0x01, "Set File Date"}, {0x57, 0x02, "Unkwn DOS Fnc$57,02"}, {0x58, 0x00, "Get Alloc Strategy"},
+    {0x58, 0x01, "Set Alloc Strategy"}, {0x58, 0x02, "Unkwn DOS Fnc$58,02"}, {0x58, 0x03, "Unkwn DOS Fnc$58,03"},
+    {0x59, Any, "Get Ext Error Info"}, {0x5A, Any, "Create Temp File "}, {0x5B, Any, "Create New File"},
+    {0x5C, 0x00, "Lock File"}, {0x5C, 0x01, "Unlock File"}, {0x5D, 0x06, "Get CritErr Flg Adr"},
+    {0x62, Any, "Get PSP Address"}, {0x65, Any, "Get Ext Country Inf"}, {0x66, 0x00, "Unkwn DOS Fnc$66,00"},
+    {0x66, 0x01, "Get Code Page"}, {0x66, 0x02, "Set Code Page"}, {0x67, Any, "Set Handle Count"},
+    {0x68, Any, "Commit File"}, {0x69, Any, "Reservd DOS Fnc $69"}, {0x6C, Any, "Extended File Open"},
+    {0x6D, Any, "Unknown DOS Fnc $6D"}, {0xD7, Any, "NW System Logout   "}, {0xFF, Any, "Unknown DOS Fnc $FF"},
+};
+
+std::string OperationColumn(uint16_t ax) {
+  for (const Operation& o : Operations) {
+    if (o.Function != ax >> 8 || (o.Subfunction != Any && o.Subfunction != (ax & 0xFF))) continue;
+    std::string column = o.Name;
+    column.resize(20, ' ');
+    return column;
+  }
+  ADD_FAILURE() << "no Operation for AX " << std::hex << ax;
+  return "";
+}
+
 // Every case of the Information table through the whole logger: the
-// function's name fitted to 20 characters, the failure mark, the text.
+// function's name in its 20-character column, the failure mark, the text.
 TEST_F(LogDosCallTest, LogsEveryInformationCaseWithItsName) {
   ResidentSettings.FailedCallLogging = 1;
   ResidentSettings.ShowInterruptNumber = 0;
@@ -172,10 +237,7 @@ TEST_F(LogDosCallTest, LogsEveryInformationCaseWithItsName) {
     LogBuffer.NextFree = 1;
     Events.clear();
     const RegisterFrame frame = Log(c);
-    FixedText<99> name;
-    FunctionName(name, c.Sent.AX >> 8, c.Sent.AX & 0xFF);
-    FitToWidth(name, 20);
-    std::string line = ToString(name) + c.Expected;
+    std::string line = OperationColumn(c.Sent.AX) + c.Expected;
     if (c.Returned.Carry) line[8] = '*';
     EXPECT_EQ(Stored(), (" " + line).substr(0, 99) + "\r\n") << c.Expected;
     EXPECT_EQ(Events.front(), Performed);
