@@ -3,41 +3,37 @@
 # To be logged: through the entry path onto LoggerStack into LogDosCall,
 # with InsideLogger set meanwhile (the entry point's busy byte).
         .code16
-#include "capture/option_layout.h"
-#include "capture/settings_layout.h"
 #include "resident/guard_flags_layout.h"
 #include "resident/vector_slot_layout.h"
 
+# The decision is that of the five tests in their order: LoggingOn; the
+# guard flags; for 3Fh and 40h ReadWriteLogging; else Selected; and
+# Loggable. All of them only read, with interrupts off as the INT left them,
+# and the call is logged only if every one says so; LoggedFunctions holds
+# the answer of all but the guard flags for each AH (capture/
+# logged_functions.cpp), so two tests give the same decision:
+#   pushfw        the caller's flags, for the previous handler
+#   cmpl, jne     any guard flag set: chain
+#   pushw %bx, movzbw %ah, btw, popw %bx
+#                 bit AH of LoggedFunctions into CF (popw keeps the flags)
+#   jnc           not logged: chain
+#   popfw, sti, ljmp          chain: flags back, interrupts on, old handler
+#   popfw, pushw, jmp         log: through the entry path with DosLogPoint
         .section .text.DosCallHook, "ax"
         .globl DosCallHook
         .type DosCallHook, @function
 DosCallHook:
-        pushfw                          # the caller's flags, for the previous handler
-        cmpb    $0, %cs:ResidentSettings + SETTINGS_LOGGING_ON
-        je      .Lchain
+        pushfw
         cmpl    $0, %cs:GuardFlags      # BufferBusy, InsideLogger, OwnDosCall, ManagerDosBusy
         jne     .Lchain
-        cmpb    $0x3F, %ah
-        je      .Lread_write
-        cmpb    $0x40, %ah
-        je      .Lread_write
-        pushl   %ebx
-        movzbl  %ah, %ebx               # (%ebx, %ebx, 2) is AH * 3: a FunctionOption is three bytes
-        cmpb    $0, %cs:FunctionOptions + OPTION_SELECTED(%ebx, %ebx, 2)
-        je      .Lchain_ebx
-        cmpb    $0, %cs:FunctionOptions + OPTION_LOGGABLE(%ebx, %ebx, 2)
-        popl    %ebx
-        je      .Lchain                 # selected, but the logger cannot perform it
-.Llog:
+        pushw   %bx
+        movzbw  %ah, %bx
+        btw     %bx, %cs:LoggedFunctions
+        popw    %bx
+        jnc     .Lchain
         popfw
         pushw   $DosLogPoint
         jmp     InterruptEntry
-.Lread_write:
-        cmpb    $0, %cs:ResidentSettings + SETTINGS_READ_WRITE_LOGGING
-        jne     .Llog
-        jmp     .Lchain
-.Lchain_ebx:
-        popl    %ebx
 .Lchain:
         popfw
         sti

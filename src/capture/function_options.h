@@ -2,7 +2,6 @@
 #pragma once
 #include <stdint.h>
 
-#include "capture/option_layout.h"
 #include "capture/resident_settings.h"
 
 // One entry per DOS function number (AH); three bytes, in this order.
@@ -11,9 +10,5 @@ struct FunctionOption {
   Boolean DefaultSelected;  // in the start-up selection
   Boolean Selected;         // logged now
 };
-
-static_assert(sizeof(FunctionOption) == OPTION_SIZE);
-static_assert(__builtin_offsetof(FunctionOption, Loggable) == OPTION_LOGGABLE);
-static_assert(__builtin_offsetof(FunctionOption, Selected) == OPTION_SELECTED);
 
 extern FunctionOption FunctionOptions[256];
