@@ -6,19 +6,22 @@
 #include "resident/guard_flags_layout.h"
 #include "resident/vector_slot_layout.h"
 
-# The decision is that of the five tests in their order: LoggingOn; the
-# guard flags; for 3Fh and 40h ReadWriteLogging; else Selected; and
-# Loggable. All of them only read, with interrupts off as the INT left them,
-# and the call is logged only if every one says so; LoggedFunctions holds
-# the answer of all but the guard flags for each AH (capture/
-# logged_functions.cpp), so two tests give the same decision:
-#   pushfw        the caller's flags, for the previous handler
-#   cmpl, jne     any guard flag set: chain
-#   pushw %bx, movzbw %ah, btw, popw %bx
-#                 bit AH of LoggedFunctions into CF (popw keeps the flags)
-#   jnc           not logged: chain
-#   popfw, sti, ljmp          chain: flags back, interrupts on, old handler
-#   popfw, pushw, jmp         log: through the entry path with DosLogPoint
+# The decision is the same as five tests in this order: LoggingOn; no guard
+# flag set; for 3Fh and 40h ReadWriteLogging, for any other AH Selected,
+# then Loggable. Each only reads, with interrupts off as the INT left them,
+# and the call is logged only if all say so, so the order cannot change the
+# answer. LoggedFunctions (capture/logged_functions.cpp) holds the answer of
+# all but the guard flags, one bit per AH. The path, instruction by
+# instruction:
+#   pushfw                       save the caller's flags, for the previous handler
+#   cmpl $0, GuardFlags; jne     one guard-dword test: any flag set, chain
+#   pushw %bx; movzbw %ah, %bx; btw %bx, LoggedFunctions; popw %bx
+#                                one bit test: bit AH into CF (popw keeps the flags)
+#   jnc                          bit clear: chain
+#   popfw; sti; ljmp             chain: restore the flags, interrupts on, jump
+#                                to the previous handler (11 instructions)
+#   popfw; pushw; jmp            logged: restore the flags, InterruptEntry
+#                                with DosLogPoint
         .section .text.DosCallHook, "ax"
         .globl DosCallHook
         .type DosCallHook, @function

@@ -8,7 +8,7 @@
 struct FunctionOption {
   Boolean Loggable;         // the logger can perform and describe the function
   Boolean DefaultSelected;  // in the start-up selection
-  Boolean Selected;         // logged now
+  Boolean Selected;         // in the selection now
 };
 
 extern FunctionOption FunctionOptions[256];
