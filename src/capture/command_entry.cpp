@@ -5,6 +5,7 @@
 #include "capture/function_options.h"
 #include "capture/hotkey_actions.h"
 #include "capture/log_file.h"
+#include "capture/logged_functions.h"
 #include "capture/resident_settings.h"
 #include "decode/function_names.h"
 #include "platform/cpu.h"
@@ -98,13 +99,23 @@ Boolean& OptionAt(const RegisterFrame& frame, uint8_t offset) {
 
 void ReadSetting(RegisterFrame& frame, uint8_t offset) { frame.AL = SettingAt(offset); }
 
-void SetSetting(RegisterFrame& frame, uint8_t offset) { SettingAt(offset) = frame.AL; }
+// Any setting: those the INT 21h hook depends on are in its bit table too.
+void SetSetting(RegisterFrame& frame, uint8_t offset) {
+  SettingAt(offset) = frame.AL;
+  UpdateLoggedFunctions();
+}
 
 void ReadOption(RegisterFrame& frame, uint8_t offset) { frame.AL = OptionAt(frame, offset); }
 
-void SelectFunction(RegisterFrame& frame, uint8_t) { FunctionOptions[frame.AL].Selected = 1; }
+void SelectFunction(RegisterFrame& frame, uint8_t) {
+  FunctionOptions[frame.AL].Selected = 1;
+  UpdateLoggedFunction(frame.AL);
+}
 
-void DeselectFunction(RegisterFrame& frame, uint8_t) { FunctionOptions[frame.AL].Selected = 0; }
+void DeselectFunction(RegisterFrame& frame, uint8_t) {
+  FunctionOptions[frame.AL].Selected = 0;
+  UpdateLoggedFunction(frame.AL);
+}
 
 void ReadLogFileName(RegisterFrame& frame, uint8_t) { ReadText(frame, LogFileName); }
 

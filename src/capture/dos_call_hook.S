@@ -3,41 +3,40 @@
 # To be logged: through the entry path onto LoggerStack into LogDosCall,
 # with InsideLogger set meanwhile (the entry point's busy byte).
         .code16
-#include "capture/option_layout.h"
-#include "capture/settings_layout.h"
 #include "resident/guard_flags_layout.h"
 #include "resident/vector_slot_layout.h"
 
+# The decision is the same as five tests in this order: LoggingOn; no guard
+# flag set; for 3Fh and 40h ReadWriteLogging, for any other AH Selected,
+# then Loggable. Each only reads, with interrupts off as the INT left them,
+# and the call is logged only if all say so, so the order cannot change the
+# answer. LoggedFunctions (capture/logged_functions.cpp) holds the answer of
+# all but the guard flags, one bit per AH. The path, instruction by
+# instruction:
+#   pushfw                       save the caller's flags, for the previous handler
+#   cmpl $0, GuardFlags; jne     one guard-dword test: any flag set, chain
+#   pushw %bx; movzbw %ah, %bx; btw %bx, LoggedFunctions; popw %bx
+#                                one bit test: bit AH into CF (popw keeps the flags)
+#   jnc                          bit clear: chain
+#   popfw; sti; ljmp             chain: restore the flags, interrupts on, jump
+#                                to the previous handler (11 instructions)
+#   popfw; pushw; jmp            logged: restore the flags, InterruptEntry
+#                                with DosLogPoint
         .section .text.DosCallHook, "ax"
         .globl DosCallHook
         .type DosCallHook, @function
 DosCallHook:
-        pushfw                          # the caller's flags, for the previous handler
-        cmpb    $0, %cs:ResidentSettings + SETTINGS_LOGGING_ON
-        je      .Lchain
+        pushfw
         cmpl    $0, %cs:GuardFlags      # BufferBusy, InsideLogger, OwnDosCall, ManagerDosBusy
         jne     .Lchain
-        cmpb    $0x3F, %ah
-        je      .Lread_write
-        cmpb    $0x40, %ah
-        je      .Lread_write
-        pushl   %ebx
-        movzbl  %ah, %ebx               # (%ebx, %ebx, 2) is AH * 3: a FunctionOption is three bytes
-        cmpb    $0, %cs:FunctionOptions + OPTION_SELECTED(%ebx, %ebx, 2)
-        je      .Lchain_ebx
-        cmpb    $0, %cs:FunctionOptions + OPTION_LOGGABLE(%ebx, %ebx, 2)
-        popl    %ebx
-        je      .Lchain                 # selected, but the logger cannot perform it
-.Llog:
+        pushw   %bx
+        movzbw  %ah, %bx
+        btw     %bx, %cs:LoggedFunctions
+        popw    %bx
+        jnc     .Lchain
         popfw
         pushw   $DosLogPoint
         jmp     InterruptEntry
-.Lread_write:
-        cmpb    $0, %cs:ResidentSettings + SETTINGS_READ_WRITE_LOGGING
-        jne     .Llog
-        jmp     .Lchain
-.Lchain_ebx:
-        popl    %ebx
 .Lchain:
         popfw
         sti

@@ -4,6 +4,7 @@
 
 #include "capture/dos_call_hook.h"
 #include "capture/log_file.h"
+#include "capture/logged_functions.h"
 #include "capture/signals.h"
 #include "platform/dos_services.h"
 #include "platform/sections.h"
@@ -17,6 +18,7 @@ ResidentStack char HotkeyStack[HotkeyStackSize];
 void ToggleSetting(Boolean& flag) {
   DisablePopups();
   flag = flag ? 0 : 1;
+  UpdateLoggedFunctions();
   if (ResidentSettings.SoundOn) {
     if (flag) {
       RisingTones();
@@ -35,6 +37,7 @@ bool UnloadLogger(uint32_t& unwritten) {
   LeaveMemory();
   ReleaseLoggedCall();
   ResidentSettings.LoggingOn = 0;
+  UpdateLoggedFunctions();
   return true;
 }
 

@@ -12,7 +12,8 @@ extern char HotkeyStack[HotkeyStackSize];
 void ToggleLoggingHotkey(RegisterFrame& interrupted);
 void UnloadHotkey(RegisterFrame& interrupted);
 
-// Inverts the setting and plays the signal of its new state.
+// Inverts the setting, brings the bit table of the INT 21h hook in line and
+// plays the signal of the new state.
 void ToggleSetting(Boolean& flag);
 
 // Unloads once the unload check says yes, the pending lines written first,

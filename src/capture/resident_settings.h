@@ -2,8 +2,6 @@
 #pragma once
 #include <stdint.h>
 
-#include "capture/settings_layout.h"
-
 // A Boolean byte: 0 is false, any other value true; 1 is stored for true.
 // Kept as a plain byte because the command entry stores whatever byte it is
 // given.
@@ -24,8 +22,5 @@ struct ResidentSettingsRecord {
   Boolean Int26Logging = 1;
   uint16_t RepeatLimit = 3;  // alike lines kept before folding; 0: no folding
 };
-
-static_assert(__builtin_offsetof(ResidentSettingsRecord, LoggingOn) == SETTINGS_LOGGING_ON);
-static_assert(__builtin_offsetof(ResidentSettingsRecord, ReadWriteLogging) == SETTINGS_READ_WRITE_LOGGING);
 
 extern ResidentSettingsRecord ResidentSettings;

@@ -7,6 +7,7 @@
 #include "capture/hotkey_actions.h"
 #include "capture/log_file.h"
 #include "capture/log_line.h"
+#include "capture/logged_functions.h"
 #include "capture/resident_settings.h"
 #include "capture/signals.h"
 #include "decode/value_format.h"
@@ -133,6 +134,7 @@ void RunInstaller() {
   GuardFlags.InsideLogger = 0;
   ResidentSettings.ReadWriteLogging = ResidentSettings.FailedCallLogging = 0;
   ResidentSettings.LoggingOn = loggingOff ? 0 : 1;
+  UpdateLoggedFunctions();
   InstallLogger();
   ShowUsage();
   WriteString("Logging to ");

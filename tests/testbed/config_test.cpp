@@ -124,7 +124,8 @@ TEST_F(Vuz, AloneShowsEverySettingOnOneScreenAndChangesNothing) {
 // fewer than 80 columns, and lists exactly the selected functions.
 TEST_F(Vuz, ScreenOfTheMostScatteredSelectionFitsAndListsEveryFunction) {
   Install();
-  for (unsigned n = 0; n <= 0xFF; ++n) machine.WriteByte(Option(n, Selected), n % 3 != 2);
+  const FarPtr entry = EntryOfModule(machine, tsr);
+  for (unsigned n = 0; n <= 0xFF; ++n) SendCommand(machine, entry, n % 3 != 2 ? 14 : 15, static_cast<uint8_t>(n));
   EXPECT_EQ(Run(""), Done);
   const std::vector<std::string> lines = Lines(screen);
   EXPECT_LE(lines.size(), 25u);
@@ -410,25 +411,27 @@ TEST_F(Entry, CommandsThirtyToThirtyFourReadAndSetTheirSettingsOnly) {
   Install("C:\\T.LOG /L");
   struct Case {
     uint8_t Read;
-    uint8_t Set;  // 0: none
+    uint8_t Set;  // 0: none; the L hotkey sets LoggingOn
     uint16_t Setting;
+    uint8_t Value;  // as it reads after the set
   };
-  const Case cases[] = {{30, 31, VUZ_SETTING(ReadWriteLogging)},
-                        {32, 33, VUZ_SETTING(FailedCallLogging)},
-                        {34, 0, VUZ_SETTING(LoggingOn)}};
+  const Case cases[] = {{30, 31, VUZ_SETTING(ReadWriteLogging), 5},
+                        {32, 33, VUZ_SETTING(FailedCallLogging), 5},
+                        {34, 0, VUZ_SETTING(LoggingOn), 1}};
   for (const Case& c : cases) {
     EXPECT_EQ(Command(c.Read, 0x77).AL, 0) << int(c.Read);
-    std::string expected = Settings();
-    expected[c.Setting] = 5;
     if (c.Set != 0) {
+      std::string expected = Settings();
+      expected[c.Setting] = 5;
       const RegisterFrame set = Command(c.Set, 5);
       EXPECT_EQ(set.AX, c.Set << 8 | 5);
       EXPECT_EQ(Settings(), expected) << int(c.Set);  // that byte, as sent
     } else {
-      machine.WriteByte(At("ResidentSettings", c.Setting), 5);
+      TypeWithBothShifts(machine, ScanL);
+      machine.Idle(3);
     }
     const RegisterFrame read = Command(c.Read, 0);
-    EXPECT_EQ(read.AL, 5) << int(c.Read);
+    EXPECT_EQ(read.AL, c.Value) << int(c.Read);
     EXPECT_EQ(read.AH, c.Read);
     EXPECT_EQ(read.BX, 0x1234);
     EXPECT_EQ(read.Flags & CarryFlag, CarryFlag);

@@ -4,6 +4,7 @@
 // heading that names them.
 #include <gtest/gtest.h>
 
+#include "capture/function_options.h"
 #include "expected_texts.h"
 #include "guest_code.h"
 #include "resident_logger.h"
@@ -41,6 +42,61 @@ TEST_F(Logging, SelectionThroughTheCommandEntryDecidesWhichCallsAreLogged) {
   LetTicksPass();
   EXPECT_EQ(File(), DefaultHeading + VersionLine + VerifyLine + VersionLine);
   ExpectNoViolations();
+}
+
+// The INT 21h hook decides with one bit of LoggedFunctions a function. Bit
+// by bit it must say what the settings say, computed here on their own:
+// logging on and, for 3Fh and 40h, ReadWriteLogging, for the others Selected
+// and Loggable. Each writer of those settings in turn: the installer (with
+// /L), the L hotkey, commands 31, 14 and 15, any other set command, the
+// unload.
+class LoggedFunctions : public ResidentLogger {
+ protected:
+  bool Option(unsigned function, uint16_t field) const {
+    return Byte("FunctionOptions", static_cast<uint16_t>(function * sizeof(FunctionOption) + field)) != 0;
+  }
+  // How many functions are logged now.
+  unsigned ExpectTableFollowsSettings(const char* after) const {
+    const bool on = Setting(VUZ_SETTING(LoggingOn)) != 0;
+    const bool readWrite = Setting(VUZ_SETTING(ReadWriteLogging)) != 0;
+    unsigned logged = 0;
+    for (unsigned f = 0; f <= 0xFF; ++f) {
+      const bool expected = on && (f == 0x3F || f == 0x40 ? readWrite
+                                                          : Option(f, __builtin_offsetof(FunctionOption, Selected)) &&
+                                                                Option(f, __builtin_offsetof(FunctionOption, Loggable)));
+      const bool bit = (Byte("LoggedFunctions", static_cast<uint16_t>(f / 8)) >> f % 8 & 1) != 0;
+      EXPECT_EQ(bit, expected) << after << ": function " << std::hex << f;
+      logged += bit;
+    }
+    return logged;
+  }
+};
+
+TEST_F(LoggedFunctions, FollowEveryChangeOfTheSettingsTheyComeFrom) {
+  Install(std::string(LogName) + " /L");
+  EXPECT_EQ(ExpectTableFollowsSettings("installed with /L"), 0u);
+  Hotkey(ScanL);
+  const unsigned selection = ExpectTableFollowsSettings("L hotkey on");
+  EXPECT_GT(selection, 100u);
+  EXPECT_EQ(Byte("LoggedFunctions", 0x3F / 8) & 0x80, 0);  // 3Fh selected, but not read/write logging
+  Command(31, 5);  // any byte but 0 is true
+  EXPECT_EQ(ExpectTableFollowsSettings("command 31 with 5"), selection + 2);
+  Command(15, 0x3F);  // deselected: still logged, through ReadWriteLogging
+  Command(15, 0x30);
+  Command(14, 0x54);
+  Command(14, 0xB7);  // selected, but not loggable
+  EXPECT_EQ(ExpectTableFollowsSettings("commands 14 and 15"), selection + 2);
+  Command(31, 0);
+  EXPECT_EQ(ExpectTableFollowsSettings("command 31 with 0"), selection);
+  Command(2, 1);  // time column: the table as it was
+  EXPECT_EQ(ExpectTableFollowsSettings("command 2"), selection);
+  Hotkey(ScanL);
+  EXPECT_EQ(ExpectTableFollowsSettings("L hotkey off"), 0u);
+  Hotkey(ScanL);
+  Command(31, 1);
+  EXPECT_EQ(ExpectTableFollowsSettings("L hotkey on again"), selection + 2);
+  EXPECT_EQ(Command(12).AL, 1);
+  EXPECT_EQ(ExpectTableFollowsSettings("unloaded"), 0u);
 }
 
 TEST_F(Logging, ReadsAndWritesAreLoggedOnlyWithReadWriteLogging) {
