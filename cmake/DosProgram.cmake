@@ -5,12 +5,19 @@
 # The objects are compiled by custom commands with exactly the flags below:
 # nothing of the host build (CMAKE_BUILD_TYPE, CXXFLAGS, CFLAGS, ASFLAGS,
 # LDFLAGS from the environment) reaches them.
+#
+# The hand-written assembly follows -mregparm=3 and keeps EBP like any other
+# callee-saved register; none of it returns a struct, calls a C++ function
+# that returns one, or finds C++ data through EBP or an assumed stack
+# alignment. So -freg-struct-return, -fomit-frame-pointer and
+# -mpreferred-stack-boundary=2 only make the code smaller.
 
 set(VUZ_DOS_FLAGS
-  -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-pie
+  -m16 -march=i386 -Oz -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-pie
   -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
   -fcf-protection=none -mregparm=3 -ffunction-sections -fdata-sections
-  -fno-jump-tables -Wall -Wextra -Werror)
+  -fno-jump-tables -malign-data=abi -fomit-frame-pointer -freg-struct-return
+  -mpreferred-stack-boundary=2 -Wall -Wextra -Werror)
 set(VUZ_DOS_CXX_FLAGS -std=gnu++20)
 set(VUZ_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/src/platform/com.ld)
 
