@@ -1,15 +1,13 @@
 # The keyboard interrupt (hotkeys) and the keyboard services (waits that let
 # popups run, and the module chain queries).
         .code16
+#include "platform/data_areas.h"
 #include "platform/frame_offsets.h"
 #include "resident/busy_flags.h"
 #include "resident/module_record_layout.h"
 #include "resident/popup_layout.h"
 #include "resident/vector_slot_layout.h"
 
-        .set BdaSegment, 0x0040
-        .set BdaShiftState, 0x0017
-        .set BdaChainHead, 0x00F0
         .set KeyboardData, 0x60
         .set KeyboardControl, 0x61
         .set PicCommand, 0x20
@@ -27,9 +25,9 @@ KeyboardHandler:
         pushw   %ax
         pushw   %bx
         pushw   %ds
-        movw    $BdaSegment, %ax
+        movw    $BDA_SEGMENT, %ax
         movw    %ax, %ds
-        movb    BdaShiftState, %ah
+        movb    BDA_SHIFT_STATE, %ah
         andb    $0x0F, %ah
         inb     $KeyboardData, %al
         cmpb    $MAX_HOTKEY_SCAN, %al
@@ -176,10 +174,10 @@ KeyboardServicesHandler:
         je      .Lchain
         movl    $0, %cs:OwnModule + MODULE_PREV
         pushw   %ds
-        pushw   $BdaSegment
+        pushw   $BDA_SEGMENT
         popw    %ds
-        movw    $OwnModule, BdaChainHead
-        movw    %cs, BdaChainHead + 2
+        movw    $OwnModule, BDA_MODULE_CHAIN
+        movw    %cs, BDA_MODULE_CHAIN + 2
         popw    %ds
         movw    $0x1F1F, %ax
         iret
