@@ -128,9 +128,11 @@ int Check(const Program& program, const std::string& name) {
                 << ", which is given back to DOS when the program stays resident\n";
       ++errors;
     }
-    // Stacks are handed to the resident code by their address at installation;
-    // that they are named only there says nothing.
-    if (target == Part::Resident && !targetIsCode && elf.Sections()[section].Name != ".stack") {
+    // Stacks are handed to the resident code by their address at installation,
+    // and .handed data to other programs; that they are named only there says
+    // nothing.
+    const std::string& targetName = elf.Sections()[section].Name;
+    if (target == Part::Resident && !targetIsCode && targetName != ".stack" && targetName != ".handed") {
       const ElfSymbol* object = SymbolAt(elf, section, *address, false);
       DataUse& use = residentData[{section, object ? object->Entry.st_value : *address}];
       if (use.What.empty()) use.What = Describe(elf, section, *address, false);

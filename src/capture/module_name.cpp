@@ -1,7 +1,8 @@
 // The name the resident copy registers under, by which the installer's /U
 // and VUZ.COM find it. Resident: the module record points at it.
 #include "capture/commands.h"
+#include "platform/sections.h"
 
 extern "C" {
-constexpr uint8_t ModuleName[4] = {3, 'V', 'U', 'Z'};
+HandedToOthers constexpr uint8_t ModuleName[4] = {3, 'V', 'U', 'Z'};
 }

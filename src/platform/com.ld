@@ -21,6 +21,9 @@ SECTIONS
   .text : { *(.text .text.*) }
   .rodata : { *(.rodata .rodata.*) }
   .data : { *(.data .data.*) }
+  /* Resident data handed to other programs by its address at installation
+     (the module name the chain points at): used by no resident code. */
+  .handed : { *(.handed .handed.*) }
   .bss (NOLOAD) : {
     __bss_start = ABSOLUTE(.);
     *(.bss .bss.* COMMON)

@@ -16,5 +16,9 @@
     &installer_text_[0];                                                           \
   })
 
+// Resident data that other programs read through an address the installer
+// hands them (the module name of the chain), though no resident code uses it.
+#define HandedToOthers __attribute__((section(".handed")))
+
 // A stack the resident copy switches to: kept in memory, not cleared at start.
 #define ResidentStack __attribute__((section(".stack"), aligned(2)))

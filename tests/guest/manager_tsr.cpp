@@ -48,7 +48,7 @@ namespace {
 constexpr FarPtr BdaTicks = MakeFarPtr(0x0040, 0x006C);
 constexpr char PopupFile[] = "C:\\POPUP.TXT";
 
-constinit uint8_t ModuleNameText[9] = {8, 'G', 'U', 'E', 'S', 'T', 'M', 'G', 'R'};  // counted
+HandedToOthers constinit uint8_t ModuleNameText[9] = {8, 'G', 'U', 'E', 'S', 'T', 'M', 'G', 'R'};  // counted
 ResidentStack char PopupStack[768];
 ResidentStack char HotkeyStack[768];
 ResidentStack char SlowStack[768];
