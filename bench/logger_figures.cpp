@@ -115,20 +115,23 @@ void StackFigures() {
   Logger logger{Options{}};
   Testbed& machine = logger.Machine;
   const StackArea loggerStack = *machine.PaintStack("LoggerStack");
-  const StackArea hotkeyStack = *machine.PaintStack("HotkeyStack");
-  const StackArea flushStack = *machine.PaintStack("FlushStack");
+  // The flush, the hotkeys and the command entry share HotkeyStack: the
+  // flushes of the workload first, then everything.
+  StackArea sharedStack = *machine.PaintStack("HotkeyStack");
   for (int round = 0; round != 3; ++round) {
     logger.MixedWorkload();
     machine.Idle(20);
   }
+  const uint16_t flushPeak = machine.StackHighWater(sharedStack);
+  sharedStack = *machine.PaintStack("HotkeyStack");
   Hotkey(machine, 0x26);  // L: logging off, with its tones
   Hotkey(machine, 0x26);  // L: on again
   Hotkey(machine, 0x2E);  // C: the log file emptied, a new heading
   logger.MixedWorkload();
   machine.Idle(20);
   Figure("logger-stack-peak-bytes", machine.StackHighWater(loggerStack));
-  Figure("hotkey-stack-peak-bytes", machine.StackHighWater(hotkeyStack));
-  Figure("flush-stack-peak-bytes", machine.StackHighWater(flushStack));
+  Figure("hotkey-stack-peak-bytes", machine.StackHighWater(sharedStack));
+  Figure("flush-stack-peak-bytes", flushPeak);
 }
 
 }  // namespace

@@ -7,10 +7,7 @@
 #include "capture/signals.h"
 #include "decode/value_format.h"
 #include "platform/dos_services.h"
-#include "platform/sections.h"
 #include "resident/popups.h"
-
-ResidentStack char FlushStack[FlushStackSize];
 
 extern "C" {
 constinit FixedText<MaxLogFileName> LogFileName{};

@@ -21,10 +21,6 @@ struct NulLogFileName {
   char Chars[MaxLogFileName + 1];
 };
 
-// The flush popup's own stack (the flush may run on top of a hotkey popup).
-constexpr unsigned FlushStackSize = 768;
-extern char FlushStack[FlushStackSize];
-
 // Popup routines (the argument is the interrupted registers, not used).
 void FlushLogBuffer(RegisterFrame& interrupted);
 void ClearLogFile(RegisterFrame& interrupted);

@@ -23,10 +23,6 @@ bool DefinePopup(uint8_t& handle, PopupRoutine routine, char* stackTop) {
   return false;
 }
 
-void NeverNested(uint8_t popup, uint8_t other) {
-  PopupStarts[popup].Busy = PopupStarts[other].Busy;
-}
-
 bool DefineHotkey(Hotkey hotkey, PopupRoutine routine, char* stackTop, bool waitForDos) {
   const uint8_t scan = static_cast<uint8_t>(hotkey);
   if (scan == 0 || scan > MaxHotkeyScan || HotkeyPopup[scan] != 0) return false;

@@ -72,15 +72,14 @@ constexpr HotkeyDefinition LoggerHotkeys[] = {
 
 void InstallLogger() {
   if (!InstallHooks(LoggerHooks, sizeof LoggerHooks / sizeof LoggerHooks[0])) AbortInstall("Error - Unable to install");
-  if (!DefinePopup(FlushPopupNo, FlushLogBuffer, FlushStack + FlushStackSize)) AbortInstall("Error - Unable to install");
+  // The flush, the hotkeys and the command entry all work on the log buffer
+  // and file, so none of them may start while another runs: they share one
+  // stack, and with it the mark that one of them runs.
+  if (!DefinePopup(FlushPopupNo, FlushLogBuffer, HotkeyStack + HotkeyStackSize)) AbortInstall("Error - Unable to install");
   for (const HotkeyDefinition& hotkey : LoggerHotkeys)
     if (!DefineHotkey(hotkey.Key, hotkey.Routine, HotkeyStack + HotkeyStackSize, true))
       AbortInstall("Error - Unable to install");
-  // The flush, the hotkeys and the command entry all work on the log buffer
-  // and file: none of them starts while another runs.
-  const uint8_t hotkeyPopup = HotkeyPopup[static_cast<uint8_t>(LoggerHotkeys[0].Key)];
-  NeverNested(FlushPopupNo, hotkeyPopup);
-  ShareStackWithPopup(hotkeyPopup);
+  ShareStackWithPopup(FlushPopupNo);
 }
 
 }  // namespace

@@ -435,9 +435,11 @@ INSTANTIATE_TEST_SUITE_P(Answers, ExistingLogFile,
 TEST_F(Flush, LoggerAndFlushStacksKeepRoomToSpare) {
   Install();
   std::optional<StackArea> logger = machine.PaintStack("LoggerStack");
-  std::optional<StackArea> flush = machine.PaintStack("FlushStack");
-  ASSERT_TRUE(logger && flush);
   for (uint8_t command : {2, 6, 21, 23, 31, 33}) Command(command, 1);
+  // The flush runs on the stack it shares with the hotkeys and the command
+  // entry: painted after the commands, it shows the flush's own use.
+  std::optional<StackArea> flush = machine.PaintStack("HotkeyStack");
+  ASSERT_TRUE(logger && flush);
   DosWithName(0x3C00, "C:\\NO\\DATA.TXT");  // fails: path not found
   ASSERT_EQ(DosWithName(0x3C00, "DATA.TXT").AX, 5);
   RegisterFrame io{};
@@ -470,7 +472,7 @@ TEST_F(Flush, LoggerAndFlushStacksKeepRoomToSpare) {
   LetTicksPass();
   const uint16_t loggerUse = machine.StackHighWater(*logger);
   const uint16_t flushUse = machine.StackHighWater(*flush);
-  std::printf("LoggerStack: %u of %u bytes; FlushStack: %u of %u bytes\n", loggerUse, logger->Size, flushUse,
+  std::printf("LoggerStack: %u of %u bytes; the flush on HotkeyStack: %u of %u bytes\n", loggerUse, logger->Size, flushUse,
               flush->Size);
   RecordProperty("LoggerStackUse", loggerUse);
   RecordProperty("FlushStackUse", flushUse);
