@@ -205,7 +205,13 @@ void Processes::Terminate(uint8_t code, EndType type, uint16_t keepParagraphs) {
     return m.Stop(StopReason::ProgramEnded);
   }
   if (type == EndType::Resident) {
-    dos_.Memory().Resize(psp, std::max(keepParagraphs, MinimumResidentParagraphs));
+    const uint16_t had = dos_.Memory().SizeOf(psp);
+    const uint16_t keep = std::max(keepParagraphs, MinimumResidentParagraphs);
+    dos_.Memory().Resize(psp, keep);
+    // The emulator keeps the translations of the code that ran in the part
+    // given back (an installer); while they live, every write to their pages
+    // (the resident part's stacks just below) takes its slow path.
+    if (had > keep) m.CodeChanged(Linear(static_cast<uint16_t>(psp + keep), 0), (had - keep) * 16u);
   } else {
     dos_.Files().CloseAll(psp);
     dos_.Memory().FreeOwnedBy(psp);
