@@ -92,10 +92,11 @@ constexpr uint8_t BoxWidth = 80;
 constexpr BoxColumn HeadingColumns[] = {
     {InterruptColumn, 3}, {FunctionColumn, 3}, {NoColumns, 19}, {NoColumns, 0}, {TimeColumn, 10}, {DateColumn, 8},
 };
-constexpr Box HeadingBox{HeadingColumns, 6, "In#\0Fn#\0Operation\0Information sent -> returned\0Time\0Date"};
+constexpr Box HeadingBox{HeadingColumns, sizeof HeadingColumns / sizeof HeadingColumns[0],
+                         "In#\0Fn#\0Operation\0Information sent -> returned\0Time\0Date"};
 
 constexpr BoxColumn SessionColumn[] = {{NoColumns, 31}};
-constexpr Box SessionBox{SessionColumn, 1, "    New log session started"};
+constexpr Box SessionBox{SessionColumn, sizeof SessionColumn / sizeof SessionColumn[0], "    New log session started"};
 
 // Each row's left edge, bar between two columns, right edge and fill.
 constexpr char BoxEdges[][5] = {"\xDA\xC2\xBF\xC4", "\xB3\xB3\xB3 ", "\xC0\xC1\xD9\xC4"};
