@@ -16,11 +16,10 @@ constexpr uint8_t WriteBit = 1 << 0x40 % 8;
 
 // One byte of the table: eight functions at once.
 uint8_t LoggedBits(uint8_t index) {
-  if (!ResidentSettings.LoggingOn) return 0;
   uint8_t bits = FunctionOptions.Selected.Bits[index] & FunctionOptions.Loggable.Bits[index];
   const uint8_t readWrite = index == ReadByte ? ReadBit : index == WriteByte ? WriteBit : 0;
-  if (readWrite != 0) bits = ResidentSettings.ReadWriteLogging ? bits | readWrite : bits & ~readWrite;
-  return bits;
+  bits = static_cast<uint8_t>((bits & ~readWrite) | (ResidentSettings.ReadWriteLogging ? readWrite : 0));
+  return ResidentSettings.LoggingOn ? bits : 0;
 }
 
 }  // namespace
