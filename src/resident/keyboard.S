@@ -16,10 +16,9 @@
 # INT 09h. A hotkey (its scan code with exactly its shift mask among the
 # four shift bits) is requested through RequestPopup, and swallowed whether
 # the request is taken or not: acknowledged and ended here, never seen by
-# the BIOS. A key passes on after two bit tests unless both its shift mask
-# and its scan code belong to hotkeys; only then are the hotkeys searched,
-# and with hotkeys that all have one mask, as the logger's do, that key is
-# one.
+# the BIOS. A key passes on after two bit tests unless its shift mask and
+# its scan code both belong to hotkeys; only then are the hotkeys searched
+# (when all have one mask, as the logger's do, such a key always is one).
         .section .text.KeyboardHandler, "ax"
         .globl KeyboardHandler
         .type KeyboardHandler, @function
