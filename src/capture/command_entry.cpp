@@ -108,7 +108,7 @@ void SetSetting(RegisterFrame& frame, uint8_t offset) {
 void ReadOption(RegisterFrame& frame, uint8_t offset) { frame.AL = InSet(OptionSetAt(offset), frame.AL); }
 
 void SelectFunction(RegisterFrame& frame, uint8_t selected) {
-  SetSelected(frame.AL, selected);
+  PutInSet(FunctionOptions.Selected, frame.AL, selected);
   UpdateLoggedFunctions();
 }
 

@@ -12,8 +12,7 @@ template <unsigned Ranges>
 constexpr FunctionSet SetOf(const FunctionRange (&ranges)[Ranges]) {
   FunctionSet set{};
   for (const FunctionRange& range : ranges)
-    for (unsigned function = range.First; function <= range.Last; ++function)
-      set.Bits[function / 8] = static_cast<uint8_t>(set.Bits[function / 8] | 1 << function % 8);
+    for (unsigned function = range.First; function <= range.Last; ++function) PutInSet(set, static_cast<uint8_t>(function), true);
   return set;
 }
 
@@ -32,9 +31,3 @@ constexpr FunctionRange DefaultSelection[] = {
 }  // namespace
 
 constinit FunctionOptionsRecord FunctionOptions{SetOf(LoggableSet), SetOf(DefaultSelection), SetOf(DefaultSelection)};
-
-void SetSelected(uint8_t function, bool selected) {
-  uint8_t& bits = FunctionOptions.Selected.Bits[function / 8];
-  const uint8_t mask = static_cast<uint8_t>(1 << function % 8);
-  bits = selected ? bits | mask : bits & ~mask;
-}

@@ -7,7 +7,13 @@ struct FunctionSet {
   uint8_t Bits[32];
 };
 
-inline bool InSet(const FunctionSet& set, uint8_t function) { return set.Bits[function / 8] >> function % 8 & 1; }
+constexpr bool InSet(const FunctionSet& set, uint8_t function) { return set.Bits[function / 8] >> function % 8 & 1; }
+
+constexpr void PutInSet(FunctionSet& set, uint8_t function, bool in) {
+  uint8_t& bits = set.Bits[function / 8];
+  const uint8_t mask = static_cast<uint8_t>(1 << function % 8);
+  bits = in ? bits | mask : bits & ~mask;
+}
 
 // The options of every function, one set each. The first two are fixed at
 // build time; only the selection changes, through the command entry.
@@ -18,5 +24,3 @@ struct FunctionOptionsRecord {
 };
 
 extern FunctionOptionsRecord FunctionOptions;
-
-void SetSelected(uint8_t function, bool selected);
