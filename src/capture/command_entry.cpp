@@ -80,8 +80,8 @@ bool UnloadCopy(RegisterFrame& frame) {
 }
 
 // A command's work on the caller's registers, with the operand its entry in
-// the table gives: the offset of the setting or function option flag it
-// reads or sets.
+// the table gives: the offset of the setting it reads or sets, of the
+// function option set it reads, or whether it selects or deselects.
 using CommandRoutine = void (*)(RegisterFrame& frame, uint8_t operand);
 
 struct CommandDefinition {
@@ -89,12 +89,12 @@ struct CommandDefinition {
   uint8_t Operand;
 } __attribute__((packed));
 
-static_assert(sizeof(ResidentSettingsRecord) <= 0x100);
+static_assert(sizeof(ResidentSettingsRecord) <= 0x100 && sizeof(FunctionOptionsRecord) <= 0x100);
 
 Boolean& SettingAt(uint8_t offset) { return reinterpret_cast<Boolean*>(&ResidentSettings)[offset]; }
 
-Boolean& OptionAt(const RegisterFrame& frame, uint8_t offset) {
-  return reinterpret_cast<Boolean*>(&FunctionOptions[frame.AL])[offset];
+const FunctionSet& OptionSetAt(uint8_t offset) {
+  return *reinterpret_cast<const FunctionSet*>(reinterpret_cast<const uint8_t*>(&FunctionOptions) + offset);
 }
 
 void ReadSetting(RegisterFrame& frame, uint8_t offset) { frame.AL = SettingAt(offset); }
@@ -105,16 +105,11 @@ void SetSetting(RegisterFrame& frame, uint8_t offset) {
   UpdateLoggedFunctions();
 }
 
-void ReadOption(RegisterFrame& frame, uint8_t offset) { frame.AL = OptionAt(frame, offset); }
+void ReadOption(RegisterFrame& frame, uint8_t offset) { frame.AL = InSet(OptionSetAt(offset), frame.AL); }
 
-void SelectFunction(RegisterFrame& frame, uint8_t) {
-  FunctionOptions[frame.AL].Selected = 1;
-  UpdateLoggedFunction(frame.AL);
-}
-
-void DeselectFunction(RegisterFrame& frame, uint8_t) {
-  FunctionOptions[frame.AL].Selected = 0;
-  UpdateLoggedFunction(frame.AL);
+void SelectFunction(RegisterFrame& frame, uint8_t selected) {
+  PutInSet(FunctionOptions.Selected, frame.AL, selected);
+  UpdateLoggedFunctions();
 }
 
 void ReadLogFileName(RegisterFrame& frame, uint8_t) { ReadText(frame, LogFileName); }
@@ -146,7 +141,7 @@ void SetMonitor(RegisterFrame& frame, uint8_t) {
 }
 
 #define SETTING(field) __builtin_offsetof(ResidentSettingsRecord, field)
-#define OPTION(field) __builtin_offsetof(FunctionOption, field)
+#define OPTION(field) __builtin_offsetof(FunctionOptionsRecord, field)
 
 // By command number (AH); see capture/commands.h.
 constexpr CommandDefinition Commands[] = {
@@ -164,8 +159,8 @@ constexpr CommandDefinition Commands[] = {
     {ClearLog, 0},                                     // 11
     {UnloadCommand, 0},                                // 12
     {Answer, 0},                                       // 13
-    {SelectFunction, 0},                               // 14
-    {DeselectFunction, 0},                             // 15
+    {SelectFunction, 1},                               // 14
+    {SelectFunction, 0},                               // 15
     {ReadOption, OPTION(Loggable)},                    // 16
     {ReadOption, OPTION(Selected)},                    // 17
     {ReadOption, OPTION(DefaultSelected)},             // 18

@@ -5,7 +5,6 @@
 #include "capture/log_line.h"
 #include "capture/resident_settings.h"
 #include "capture/signals.h"
-#include "decode/value_format.h"
 #include "platform/dos_services.h"
 #include "resident/popups.h"
 
@@ -17,7 +16,6 @@ constinit uint8_t FlushPopupNo = 0;
 
 namespace {
 
-constexpr char BoxBar = '\xB3';
 constexpr uint16_t FileNotFound = 2;  // DOS error code
 
 // The bytes of the buffer that reached the file.
@@ -72,40 +70,73 @@ uint32_t FlushBeforeLeaving() {
   return FoldState.FlushMissedCount;
 }
 
-void BorderLine(const CountedText& text, char left, char right, char junction) {
-  LineText line;
-  for (uint8_t i = 0; i != text.Length; ++i)
-    AppendChar(line, i == 0 ? left : i + 1 == text.Length ? right : text.Chars()[i] == BoxBar ? junction : '\xC4');
-  AppendPlainLine(line);
-}
+namespace {
 
-void DrawBox(const CountedText& text) {
-  BorderLine(text, '\xDA', '\xBF', '\xC2');
-  AppendPlainLine(text);
-  BorderLine(text, '\xC0', '\xD9', '\xC1');
+// A box: one row of titled columns, framed with line-drawing characters.
+// A column is shown when the line columns it stands for are; its title is
+// padded to its width.
+struct BoxColumn {
+  LineColumns Shown;  // NoColumns: always shown
+  uint8_t Width;      // 0: what the other columns leave of the line
+};
+
+struct Box {
+  const BoxColumn* Columns;
+  uint8_t Count;
+  const char* Titles;  // one a column, each ended by a NUL
+};
+
+constexpr uint8_t BoxWidth = 80;
+
+// With the time and date shown, the Information title is still whole.
+constexpr BoxColumn HeadingColumns[] = {
+    {InterruptColumn, 3}, {FunctionColumn, 3}, {NoColumns, 19}, {NoColumns, 0}, {TimeColumn, 10}, {DateColumn, 8},
+};
+constexpr Box HeadingBox{HeadingColumns, sizeof HeadingColumns / sizeof HeadingColumns[0],
+                         "In#\0Fn#\0Operation\0Information sent -> returned\0Time\0Date"};
+
+constexpr BoxColumn SessionColumn[] = {{NoColumns, 31}};
+constexpr Box SessionBox{SessionColumn, sizeof SessionColumn / sizeof SessionColumn[0], "    New log session started"};
+
+// Each row's left edge, bar between two columns, right edge and fill.
+constexpr char BoxEdges[][5] = {"\xDA\xC2\xBF\xC4", "\xB3\xB3\xB3 ", "\xC0\xC1\xD9\xC4"};
+constexpr uint8_t TitleRow = 1;
+
+bool Shown(const BoxColumn& column, LineColumns shown) { return (column.Shown & shown) == column.Shown; }
+
+// The box's three lines, then an empty one.
+void DrawBox(const Box& box, LineColumns shown) {
+  uint8_t restWidth = BoxWidth - 1;  // less the left edge, then each column with the bar on its right
+  for (uint8_t i = 0; i != box.Count; ++i)
+    if (Shown(box.Columns[i], shown)) restWidth = static_cast<uint8_t>(restWidth - box.Columns[i].Width - 1);
+  for (uint8_t row = 0; row != sizeof BoxEdges / sizeof BoxEdges[0]; ++row) {
+    const char* edges = BoxEdges[row];
+    LineText line;
+    char edge = edges[0];
+    for (uint8_t i = 0; i != box.Count; ++i) {
+      const BoxColumn& column = box.Columns[i];
+      if (!Shown(column, shown)) continue;
+      AppendChar(line, edge);
+      edge = edges[1];
+      const uint8_t end = static_cast<uint8_t>(line.Length + (column.Width != 0 ? column.Width : restWidth));
+      if (row == TitleRow) AppendListItem(line, box.Titles, i);
+      if (line.Length < end) AppendRepeated(line, edges[3], static_cast<uint8_t>(end - line.Length));
+    }
+    AppendChar(line, edges[2]);
+    AppendPlainLine(line);
+  }
   AppendPlainLine(FixedText<1>{});
 }
 
+}  // namespace
+
 // The titles are those of the columns a call's line has at this moment.
 void WriteSessionHeader() {
-  const LineColumns columns = CallLineColumns();
-  FixedText<80> box;
   if (AppendMode) {
-    AppendPlainLine(box);
-    ::AppendText(box, "\xB3    New log session started    \xB3");
-    DrawBox(box);
-    ClearText(box);
+    AppendPlainLine(FixedText<1>{});
+    DrawBox(SessionBox, NoColumns);
   }
-  if (columns & InterruptColumn) ::AppendText(box, "\xB3In#");
-  if (columns & FunctionColumn) ::AppendText(box, "\xB3" "Fn#");
-  ::AppendText(box, "\xB3Operation          \xB3Information sent -> returned");
-  const bool time = columns & TimeColumn;
-  const bool date = columns & DateColumn;
-  FitToWidth(box, static_cast<uint8_t>(79 - (time ? 11 : 0) - (date ? 9 : 0)));
-  if (time) ::AppendText(box, "\xB3Time      ");
-  if (date) ::AppendText(box, "\xB3" "Date    ");
-  AppendChar(box, BoxBar);
-  DrawBox(box);
+  DrawBox(HeadingBox, CallLineColumns());
 }
 
 void ClearLogFile(RegisterFrame&) {

@@ -33,5 +33,3 @@ uint32_t FlushBeforeLeaving();
 // the box with the titles of the columns a call line has; its own lines
 // have no columns.
 void WriteSessionHeader();
-void DrawBox(const CountedText& text);
-void BorderLine(const CountedText& text, char left, char right, char junction);

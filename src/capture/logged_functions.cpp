@@ -8,23 +8,22 @@ constinit uint8_t LoggedFunctions[32] = {};
 
 namespace {
 
-bool Logged(uint8_t function) {
-  if (!ResidentSettings.LoggingOn) return false;
-  if (function == 0x3F || function == 0x40) return ResidentSettings.ReadWriteLogging;
-  const FunctionOption& option = FunctionOptions[function];
-  return option.Selected && option.Loggable;
+// 3Fh (read) is bit 7 of byte 7, 40h (write) bit 0 of byte 8.
+constexpr uint8_t ReadByte = 0x3F / 8;
+constexpr uint8_t WriteByte = 0x40 / 8;
+constexpr uint8_t ReadBit = 1 << 0x3F % 8;
+constexpr uint8_t WriteBit = 1 << 0x40 % 8;
+
+// One byte of the table: eight functions at once.
+uint8_t LoggedBits(uint8_t index) {
+  uint8_t bits = FunctionOptions.Selected.Bits[index] & FunctionOptions.Loggable.Bits[index];
+  const uint8_t readWrite = index == ReadByte ? ReadBit : index == WriteByte ? WriteBit : 0;
+  bits = static_cast<uint8_t>((bits & ~readWrite) | (ResidentSettings.ReadWriteLogging ? readWrite : 0));
+  return ResidentSettings.LoggingOn ? bits : 0;
 }
 
 }  // namespace
 
-void UpdateLoggedFunction(uint8_t function) {
-  uint8_t& bits = LoggedFunctions[function / 8];
-  const uint8_t mask = static_cast<uint8_t>(1 << function % 8);
-  bits = Logged(function) ? bits | mask : bits & ~mask;
-}
-
 void UpdateLoggedFunctions() {
-  uint8_t function = 0;
-  do UpdateLoggedFunction(function);
-  while (++function != 0);
+  for (uint8_t index = 0; index != sizeof LoggedFunctions; ++index) LoggedFunctions[index] = LoggedBits(index);
 }

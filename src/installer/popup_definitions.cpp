@@ -4,7 +4,9 @@
 void ClearPopupTables() {
   for (PopupEntry& entry : PopupTable) entry = PopupEntry{};
   for (InterruptEntryPoint& start : PopupStarts) start = InterruptEntryPoint{};
-  for (uint8_t scan = 0; scan <= MaxHotkeyScan; ++scan) HotkeyPopup[scan] = HotkeyMask[scan] = 0;
+  for (Hotkey& hotkey : PopupHotkeys) hotkey = 0;
+  for (uint8_t& scans : HotkeyScanCodes) scans = 0;
+  HotkeyShiftMasks = 0;
 }
 
 bool DefinePopup(uint8_t& handle, PopupRoutine routine, char* stackTop) {
@@ -25,11 +27,16 @@ bool DefinePopup(uint8_t& handle, PopupRoutine routine, char* stackTop) {
 
 bool DefineHotkey(Hotkey hotkey, PopupRoutine routine, char* stackTop, bool waitForDos) {
   const uint8_t scan = static_cast<uint8_t>(hotkey);
-  if (scan == 0 || scan > MaxHotkeyScan || HotkeyPopup[scan] != 0) return false;
+  uint8_t& scans = HotkeyScanCodes[scan / 8];
+  const uint8_t scanBit = static_cast<uint8_t>(1 << scan % 8);
+  if (scan == 0 || scan > MaxHotkeyScan || (scans & scanBit) != 0) return false;
   uint8_t handle = 0;
   if (!DefinePopup(handle, routine, stackTop)) return false;
   PopupTable[handle].WaitForDos = waitForDos ? 1 : 0;
-  HotkeyMask[scan] = static_cast<uint8_t>(hotkey >> 8);
-  HotkeyPopup[scan] = handle;
+  PopupHotkeys[handle - 1] = hotkey;
+  scans = static_cast<uint8_t>(scans | scanBit);
+  // A mask with more than the four shift bits is never matched.
+  const uint8_t mask = static_cast<uint8_t>(hotkey >> 8);
+  if (mask <= 0x0F) HotkeyShiftMasks = static_cast<uint16_t>(HotkeyShiftMasks | 1 << mask);
   return true;
 }

@@ -12,7 +12,6 @@
 #include "capture/signals.h"
 #include "decode/value_format.h"
 #include "installer/delay_calibration.h"
-#include "installer/function_option_defaults.h"
 #include "installer/log_file_preparation.h"
 #include "installer/module_registration.h"
 #include "installer/popup_definitions.h"
@@ -92,7 +91,6 @@ void AbortInstall(const char* message) {
 void RunInstaller() {
   WriteLine("VUZ-TSR 2.1 (7/91) - Vorn I/O logger   Type \"VUZ ?\" for syntax");
   WriteLine("");
-  InitFunctionOptions();
   ClearText(LogFileName);
   FixedText<MaxParameter> parameter;
   Parameters first;

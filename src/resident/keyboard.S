@@ -16,7 +16,9 @@
 # INT 09h. A hotkey (its scan code with exactly its shift mask among the
 # four shift bits) is requested through RequestPopup, and swallowed whether
 # the request is taken or not: acknowledged and ended here, never seen by
-# the BIOS.
+# the BIOS. A key passes on after two bit tests unless its shift mask and
+# its scan code both belong to hotkeys; only then are the hotkeys searched
+# (when all have one mask, as the logger's do, such a key always is one).
         .section .text.KeyboardHandler, "ax"
         .globl KeyboardHandler
         .type KeyboardHandler, @function
@@ -29,14 +31,18 @@ KeyboardHandler:
         movw    %ax, %ds
         movb    BDA_SHIFT_STATE, %ah
         andb    $0x0F, %ah
-        inb     $KeyboardData, %al
-        cmpb    $MAX_HOTKEY_SCAN, %al
-        ja      .Lnot_hotkey
-        movzbw  %al, %bx
-        cmpb    $0, %cs:HotkeyPopup(%bx)
-        je      .Lnot_hotkey
-        cmpb    %cs:HotkeyMask(%bx), %ah
+        inb     $KeyboardData, %al      # AX = the key as a Hotkey
+        movzbw  %ah, %bx
+        btw     %bx, %cs:HotkeyShiftMasks
+        jnc     .Lnot_hotkey
+        movb    %al, %bl                # BH is 0
+        btw     %bx, %cs:HotkeyScanCodes
+        jnc     .Lnot_hotkey
+        movw    $MAX_POPUPS * 2, %bx    # which one: BX = 2 * its popup
+1:      cmpw    %ax, %cs:PopupHotkeys - 2(%bx)
         je      .Lhotkey
+        subw    $2, %bx
+        jnz     1b
 .Lnot_hotkey:
         popw    %ds
         popw    %bx
@@ -52,7 +58,7 @@ KeyboardHandler:
 1:      ljmp    *%cs:SLOT_OLD(KEYBOARD_SLOT)
 
 .Lhotkey:
-        movb    %cs:HotkeyPopup(%bx), %bl
+        shrw    %bx                     # BL = the popup
         cli
         pushfw                          # an interrupt frame back to 2f, and BL the
         pushw   %cs                     # popup: RequestHotkeyPopup asks for it

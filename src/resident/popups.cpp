@@ -9,8 +9,9 @@ InterruptResult RequestHotkeyPopup(RegisterFrame& keyboard);
 
 constinit PopupEntry PopupTable[MaxPopups + 1] = {};
 constinit InterruptEntryPoint PopupStarts[MaxPopups + 1] = {};
-constinit uint8_t HotkeyPopup[MaxHotkeyScan + 1] = {};
-constinit uint8_t HotkeyMask[MaxHotkeyScan + 1] = {};
+constinit Hotkey PopupHotkeys[MaxPopups] = {};
+constinit uint8_t HotkeyScanCodes[32] = {};
+constinit uint16_t HotkeyShiftMasks = 0;
 constinit uint8_t DispatchEnabled = 0;
 constinit uint8_t PendingPopup = 0;
 constinit uint16_t PopupTicker = 0;

@@ -42,9 +42,12 @@ extern PopupEntry PopupTable[MaxPopups + 1];  // handles 1 to 8
 // entry path, Busy the StackInUse of its stack, never a previous handler.
 extern InterruptEntryPoint PopupStarts[MaxPopups + 1];
 InterruptResult RunPopupBody(RegisterFrame& interrupted);  // popup_run.cpp
-// HotkeyTable, by scan code: the popup (0: none) and the shift mask.
-extern uint8_t HotkeyPopup[MaxHotkeyScan + 1];
-extern uint8_t HotkeyMask[MaxHotkeyScan + 1];
+// The hotkey of each popup, by handle - 1 (0: the popup has none), and for
+// the keyboard handler's first test the scan codes and the shift masks that
+// some hotkey has, one bit each. A scan code has one hotkey at most.
+extern Hotkey PopupHotkeys[MaxPopups];
+extern uint8_t HotkeyScanCodes[32];
+extern uint16_t HotkeyShiftMasks;
 
 extern uint8_t DispatchEnabled;   // requests and dispatches are allowed
 extern uint8_t PendingPopup;      // the popup last requested

@@ -199,7 +199,12 @@ InstallerCode void Install() {
             DefinePopup(SlowHandle, SlowPopup, SlowStack + sizeof SlowStack) &&
             DefinePopup(AbandonHandle, AbandonPopupRoutine, PopupStack + sizeof PopupStack) &&
             DefinePopup(ChangeAxHandle, ChangeAxPopup, PopupStack + sizeof PopupStack) &&
-            DefinePopup(CtrlCHandle, CtrlCPopup, PopupStack + sizeof PopupStack);
+            DefinePopup(CtrlCHandle, CtrlCPopup, PopupStack + sizeof PopupStack) &&
+            // Ctrl and D: a mask of its own. Refused: scan code 00h, 59h, and B again.
+            DefineHotkey(0x0420, NoDosHotkey, HotkeyStack + sizeof HotkeyStack, false) &&
+            !DefineHotkey(0x0300, NoDosHotkey, HotkeyStack + sizeof HotkeyStack, false) &&
+            !DefineHotkey(0x0359, NoDosHotkey, HotkeyStack + sizeof HotkeyStack, false) &&
+            !DefineHotkey(0x0430, NoDosHotkey, HotkeyStack + sizeof HotkeyStack, false);
   if (ok && fail) ok = InstallVector(0x25, ABSOLUTE_READ_SLOT, OwnHandler(GuestAbsoluteReadHook));  // the slot is taken
   if (!ok) {
     Write(InstallerText("Error - Unable to install\r\n"));

@@ -3,6 +3,7 @@
 // registers it gives back, and what it does to the log.
 #include <regex>
 
+#include "capture/function_options.h"
 #include "resident_logger.h"
 
 namespace testbed {
@@ -27,7 +28,7 @@ void ExpectAsSent(const RegisterFrame& sent, const RegisterFrame& got, bool alOu
 // The resident records a command could touch, byte for byte.
 std::string Records(const CommandEntry& t) {
   return t.machine.ReadBlock(t.At("ResidentSettings"), sizeof(ResidentSettingsRecord)) +
-         t.machine.ReadBlock(t.At("FunctionOptions"), 256 * 3) + t.machine.ReadBlock(t.At("LogFileName"), 80) +
+         t.machine.ReadBlock(t.At("FunctionOptions"), sizeof(FunctionOptionsRecord)) + t.machine.ReadBlock(t.At("LogFileName"), 80) +
          t.machine.ReadBlock(t.At("LogBuffer", BUFFER_NEXT_FREE), 2);
 }
 

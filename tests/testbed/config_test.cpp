@@ -21,10 +21,10 @@ constexpr uint8_t Done = 0;
 constexpr uint8_t NotResident = 1;
 constexpr uint8_t BadArgument = 2;
 
-// Offsets in a FunctionOptions entry.
-constexpr uint16_t Loggable = __builtin_offsetof(FunctionOption, Loggable);
-constexpr uint16_t DefaultSelected = __builtin_offsetof(FunctionOption, DefaultSelected);
-constexpr uint16_t Selected = __builtin_offsetof(FunctionOption, Selected);
+// The sets of FunctionOptions.
+constexpr uint16_t Loggable = __builtin_offsetof(FunctionOptionsRecord, Loggable);
+constexpr uint16_t DefaultSelected = __builtin_offsetof(FunctionOptionsRecord, DefaultSelected);
+constexpr uint16_t Selected = __builtin_offsetof(FunctionOptionsRecord, Selected);
 
 using expected::Lines;
 using expected::NothingChanged;
@@ -74,10 +74,7 @@ class Vuz : public ResidentProgramTest {
   uint8_t Setting(uint16_t offset) const { return Byte("ResidentSettings", offset); }
   uint16_t SettingWord(uint16_t offset) const { return Word("ResidentSettings", offset); }
   std::string Settings() const { return machine.ReadBlock(At("ResidentSettings"), sizeof(ResidentSettingsRecord)); }
-  FarPtr Option(unsigned function, uint16_t field) const {
-    return At("FunctionOptions", static_cast<uint16_t>(function * sizeof(FunctionOption) + field));
-  }
-  bool Is(unsigned function, uint16_t field) const { return machine.ReadByte(Option(function, field)) != 0; }
+  bool Is(unsigned function, uint16_t set) const { return InOptionSet(set, function); }
   std::set<unsigned> Functions(uint16_t field) const {
     std::set<unsigned> functions;
     for (unsigned n = 0; n <= 0xFF; ++n)
@@ -442,7 +439,7 @@ TEST_F(Entry, CommandZeroAndThirtyFiveToTwoFiftyFiveDoNothing) {
   Install();
   const FarPtr options = At("FunctionOptions");
   const std::string settings = Settings();
-  const std::string table = machine.ReadBlock(options, 256 * 3);
+  const std::string table = machine.ReadBlock(options, sizeof(FunctionOptionsRecord));
   const std::string name = LogFileName();
   std::vector<unsigned> commands = {0};
   for (unsigned ah = 35; ah <= 255; ++ah) commands.push_back(ah);
@@ -459,7 +456,7 @@ TEST_F(Entry, CommandZeroAndThirtyFiveToTwoFiftyFiveDoNothing) {
     EXPECT_EQ(regs.Flags & CarryFlag, CarryFlag);
   }
   EXPECT_EQ(Settings(), settings);
-  EXPECT_EQ(machine.ReadBlock(options, 256 * 3), table);
+  EXPECT_EQ(machine.ReadBlock(options, sizeof(FunctionOptionsRecord)), table);
   EXPECT_EQ(LogFileName(), name);
 }
 

@@ -52,18 +52,16 @@ TEST_F(Logging, SelectionThroughTheCommandEntryDecidesWhichCallsAreLogged) {
 // unload.
 class LoggedFunctions : public ResidentLogger {
  protected:
-  bool Option(unsigned function, uint16_t field) const {
-    return Byte("FunctionOptions", static_cast<uint16_t>(function * sizeof(FunctionOption) + field)) != 0;
-  }
   // How many functions are logged now.
   unsigned ExpectTableFollowsSettings(const char* after) const {
     const bool on = Setting(VUZ_SETTING(LoggingOn)) != 0;
     const bool readWrite = Setting(VUZ_SETTING(ReadWriteLogging)) != 0;
     unsigned logged = 0;
     for (unsigned f = 0; f <= 0xFF; ++f) {
-      const bool expected = on && (f == 0x3F || f == 0x40 ? readWrite
-                                                          : Option(f, __builtin_offsetof(FunctionOption, Selected)) &&
-                                                                Option(f, __builtin_offsetof(FunctionOption, Loggable)));
+      const bool expected =
+          on && (f == 0x3F || f == 0x40 ? readWrite
+                                        : InOptionSet(__builtin_offsetof(FunctionOptionsRecord, Selected), f) &&
+                                              InOptionSet(__builtin_offsetof(FunctionOptionsRecord, Loggable), f));
       const bool bit = (Byte("LoggedFunctions", static_cast<uint16_t>(f / 8)) >> f % 8 & 1) != 0;
       EXPECT_EQ(bit, expected) << after << ": function " << std::hex << f;
       logged += bit;

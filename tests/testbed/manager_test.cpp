@@ -27,6 +27,7 @@ constexpr uint8_t ChangeAxHandle = 6;
 constexpr uint8_t CtrlCHandle = 7;
 constexpr uint8_t ScanA = 0x1E;  // DosHotkey: both Shift keys and A
 constexpr uint8_t ScanB = 0x30;  // NoDosHotkey: both Shift keys and B
+constexpr uint8_t ScanD = 0x20;  // NoDosHotkey too: Ctrl and D
 
 class Manager : public ResidentProgramTest {
  protected:
@@ -326,6 +327,15 @@ TEST_F(Hotkeys, ExactShiftMaskRunsThePopupAndTheKeyIsSwallowed) {
   machine.TypeKey(0x3A, 0);
   Chord(ScanB, 'B', {ScanLeftShift, ScanRightShift});
   EXPECT_EQ(Word("NoDosRuns"), 2);
+  // Ctrl and D has a mask of its own; the mask of one hotkey with the scan
+  // code of another is no hotkey.
+  Chord(ScanD, 4, {ScanCtrl});
+  EXPECT_EQ(Word("NoDosRuns"), 3);
+  Chord(ScanB, 2, {ScanCtrl});
+  EXPECT_EQ(BufferedKey(), 0x3002);
+  Chord(ScanD, 'D', {ScanLeftShift, ScanRightShift});
+  EXPECT_EQ(BufferedKey(), 0x2044);
+  EXPECT_EQ(Word("NoDosRuns"), 3);
   // The swallowed keys were acknowledged and their interrupts ended: a
   // plain key still arrives.
   machine.TypeKey(0x1E, 'a');

@@ -184,6 +184,10 @@ class ResidentProgramTest : public ::testing::Test {
   }
   uint8_t Byte(const char* symbol, uint16_t plus = 0) const { return machine.ReadByte(At(symbol, plus)); }
   uint16_t Word(const char* symbol, uint16_t plus = 0) const { return machine.ReadWord(At(symbol, plus)); }
+  // Whether the function is in the set of FunctionOptions at that offset.
+  bool InOptionSet(uint16_t set, unsigned function) const {
+    return (Byte("FunctionOptions", static_cast<uint16_t>(set + function / 8)) >> function % 8 & 1) != 0;
+  }
 
   // No call the machine could not serve as a real PC would.
   void ExpectNoViolations() const { EXPECT_TRUE(machine.Unsupported().empty()) << machine.Unsupported().front(); }

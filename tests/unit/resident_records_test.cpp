@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "capture/function_options.h"
-#include "installer/function_option_defaults.h"
 
 namespace {
 
 struct OptionCase {
   uint8_t Function;
-  Boolean Loggable;
-  Boolean Selected;
+  bool Loggable;
+  bool Selected;
 };
 
 const OptionCase OptionCases[] = {
@@ -21,22 +20,23 @@ const OptionCase OptionCases[] = {
     {0xDA, 1, 1}, {0xF3, 1, 1}, {0xF4, 0, 0}, {0xFF, 0, 0},
 };
 
-TEST(InitFunctionOptions, FillsTheStartUpSets) {
-  for (FunctionOption& option : FunctionOptions) option = FunctionOption{7, 7, 7};
-  InitFunctionOptions();
+TEST(FunctionOptions, HoldTheStartUpSets) {
+  const FunctionOptionsRecord& options = FunctionOptions;
   unsigned loggable = 0;
   unsigned selected = 0;
-  for (const FunctionOption& option : FunctionOptions) {
-    loggable += option.Loggable;
-    selected += option.DefaultSelected;
-    EXPECT_EQ(option.Selected, option.DefaultSelected);
-    EXPECT_TRUE(option.Loggable || !option.DefaultSelected) << "only loggable functions are selected";
+  for (unsigned n = 0; n <= 0xFF; ++n) {
+    const uint8_t function = static_cast<uint8_t>(n);
+    loggable += InSet(options.Loggable, function);
+    selected += InSet(options.DefaultSelected, function);
+    EXPECT_EQ(InSet(options.Selected, function), InSet(options.DefaultSelected, function)) << std::hex << n;
+    EXPECT_TRUE(InSet(options.Loggable, function) || !InSet(options.DefaultSelected, function))
+        << "only loggable functions are selected";
   }
   EXPECT_EQ(loggable, 162u);
   EXPECT_EQ(selected, 134u);
   for (const OptionCase& c : OptionCases) {
-    EXPECT_EQ(FunctionOptions[c.Function].Loggable, c.Loggable) << std::hex << int(c.Function);
-    EXPECT_EQ(FunctionOptions[c.Function].DefaultSelected, c.Selected) << std::hex << int(c.Function);
+    EXPECT_EQ(InSet(options.Loggable, c.Function), c.Loggable) << std::hex << int(c.Function);
+    EXPECT_EQ(InSet(options.DefaultSelected, c.Function), c.Selected) << std::hex << int(c.Function);
   }
 }
 
