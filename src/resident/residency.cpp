@@ -48,6 +48,8 @@ void LeaveMemory() {
   for (uint8_t handle = 0; handle != HandlesClosed; ++handle) DosCloseFile(handle);
   DosFreeMemory(PeekWord(PspAddress(ProgramPsp, PspField::Environment)));
   DosFreeMemory(ProgramPsp);
+  // Moved into upper memory at installation: that block is ours too.
+  if (OwnSegment() != ProgramPsp) DosFreeMemory(OwnSegment());
 }
 
 void ManagerExitProc() {
