@@ -44,6 +44,9 @@ struct DosOptions {
   uint8_t CriticalErrorAllowed = 0x38;
   // The OEM number 30h reports in BH: which maker's DOS this is.
   uint8_t Oem = 0xFF;
+  // Paragraphs of upper memory that DOS 5 and later link into the memory
+  // chain on request (5803h); 0: none, as without a UMB provider.
+  uint16_t UpperMemoryParagraphs = 0;
 };
 
 // One call to the DOS's INT 21h entry that has not returned yet.
@@ -132,6 +135,7 @@ class DosKernel {
 
   void GetVersion(Registers r);
   void BreakState(Registers r);
+  void MemoryStrategy(Registers r);
   void CountryInfo(Registers r);
   void ExtendedError(Registers r);
   void ExtendedCountryInfo(Registers r);

@@ -2,8 +2,6 @@
 #include "installer/upper_memory.h"
 
 #include "platform/cpu.h"
-#include "platform/data_areas.h"
-#include "platform/dos_services.h"
 #include "platform/int_call.h"
 #include "resident/manager_state.h"
 #include "resident/module_chain.h"
@@ -50,26 +48,19 @@ void Relocate(uint16_t from, uint16_t to) {
 
 uint16_t AllocateUpperBlock(uint16_t paragraphs) {
   if ((DosVersion >> 8) < 5) return 0;
-  bool saved = true;
-  const uint16_t strategy = Call58(0x00, 0, saved);
-  const uint16_t linked = Call58(0x02, 0, saved) & 0xFF;
-  bool ok = saved;
-  if (ok) Call58(0x03, 1, ok);  // fails where DOS has no upper memory
+  bool ok = true;
+  const uint16_t strategy = Call58(0x00, 0, ok);
+  const uint16_t linked = Call58(0x02, 0, ok) & 0xFF;
+  if (ok) Call58(0x03, 1, ok);  // fails where DOS has no upper memory to link
   if (!ok) return 0;
   Call58(0x01, UpperOnlyBestFit, ok);
   RegisterFrame regs = ServiceFrame(0x4800);
   regs.BX = paragraphs;
   if (ok) DosCall(regs);
-  bool restored = true;
-  Call58(0x01, strategy, restored);
-  Call58(0x03, linked, restored);
-  if (!ok || CallFailed(regs)) return 0;
-  // A DOS that ignored the strategy may have given conventional memory.
-  if (regs.AX < ConventionalMemoryTop()) {
-    DosFreeMemory(regs.AX);
-    return 0;
-  }
-  return regs.AX;
+  bool ignored = true;
+  Call58(0x01, strategy, ignored);
+  Call58(0x03, linked, ignored);
+  return ok && !CallFailed(regs) ? regs.AX : 0;
 }
 
 void MoveResidentPart(uint16_t upper, uint16_t paragraphs) {
