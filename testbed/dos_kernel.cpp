@@ -29,6 +29,7 @@ DosKernel::DosKernel(Machine& machine, Bios& bios, Screen& screen, const DosOpti
       options_(options),
       memory_(machine, static_cast<uint16_t>(machine.ReadWord(BdaSegment, BdaMemoryKb) * 64),
               options.Major >= 5 ? options.UpperMemoryParagraphs : 0),
+      xms_(machine, options.XmsUpperParagraphs),
       drive_(driveCFolder, [this] { return static_cast<uint32_t>(FileDate()) << 16 | FileTime(); }),
       files_(*this),
       fcb_(*this),
@@ -104,10 +105,11 @@ void DosKernel::BuildDosSegment() {
     processes_.Terminate(0, EndType::Resident, static_cast<uint16_t>((r.DX + 15u) >> 4));
   });
   trapThenIret(0x29, [this] { screen_.Put(static_cast<char>(machine_.Regs().AL)); });
-  for (uint8_t n : {0x28, 0x2A, 0x2F}) {  // idle, network and multiplex: nobody answers
+  for (uint8_t n : {0x28, 0x2A}) {  // idle and network: nobody answers
     m.SetVector(n, MakeFarPtr(DosSegment, dos.Here()));
     dos.Iret();
   }
+  xms_.Install(dos);  // multiplex: only an XMS driver, if there is one
   // INT 25h and 26h return with RETF, leaving the flags on the stack.
   for (bool write : {false, true}) {
     uint16_t at = dos.Here();

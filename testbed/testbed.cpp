@@ -96,6 +96,8 @@ RunResult Testbed::Go(uint64_t limit) {
       result.ResidentParagraphs = end.ResidentParagraphs;
       result.Psp = end.Psp;
       if (end.Type == EndType::Resident) result.UpperBlock = dos_->Memory().UpperBlockOwnedBy(end.Psp);
+      if (end.Type == EndType::Resident && !xmsGrantedBeforeRun_ && dos_->Xms().BlockGranted())
+        result.UpperBlock = XmsUpperSegment;
       // A program that moved itself into upper memory runs there from now on.
       if (result.UpperBlock != 0 && end.Psp == program_.Psp) program_.Segment = result.UpperBlock;
       break;
@@ -132,6 +134,7 @@ RunResult Testbed::Run(const std::string& comFile, const std::string& commandLin
     failed.FaultText = "DOS error " + std::to_string(error) + " loading " + name;
     return failed;
   }
+  xmsGrantedBeforeRun_ = dos_->Xms().BlockGranted();
   program_ = Program{dos_->CurrentPsp(), dos_->CurrentPsp(),
                      ElfSymbols(std::filesystem::path(comFile).replace_extension(".elf").string())};
   return Go(limit);

@@ -46,7 +46,7 @@ struct RunResult {
   uint8_t ExitCode = 0;
   EndType Type = EndType::Normal;
   uint16_t ResidentParagraphs = 0;  // kept at the PSP
-  uint16_t UpperBlock = 0;          // an upper memory block the resident program owns; 0: none
+  uint16_t UpperBlock = 0;          // an upper memory block the resident program took; 0: none
   uint16_t Psp = 0;
   Registers Regs{};  // the CPU's registers when the run stopped
   std::string FaultText;
@@ -188,6 +188,7 @@ class Testbed {
   uint16_t idleStub_ = 0;
   uint16_t nextHook_ = 0;
   uint64_t idleUntil_ = 0;
+  bool xmsGrantedBeforeRun_ = false;  // the XMS driver's block, when the last run began
 };
 
 }  // namespace testbed

@@ -8,6 +8,7 @@
 #include "platform/dos_services.h"
 #include "resident/manager_state.h"
 #include "resident/residency.h"
+#include "resident/upper_block.h"
 
 extern "C" char _resident_end[];
 
@@ -32,7 +33,7 @@ void StayResident(uint16_t paragraphs, uint8_t exitCode) {
   DosKeepProcess(upper != 0 ? PspParagraphs : paragraphs, exitCode);
   if (upper != 0) {
     UndoMove(upper);
-    DosFreeMemory(upper);
+    FreeUpperBlock(upper);
   }
   IsResident = 0;
 }

@@ -5,6 +5,7 @@
 #include "platform/int_call.h"
 #include "resident/manager_state.h"
 #include "resident/module_chain.h"
+#include "resident/upper_block.h"
 #include "resident/vector_slots.h"
 
 namespace {
@@ -44,10 +45,9 @@ void Relocate(uint16_t from, uint16_t to) {
     PokeFarPtr(FarAdvance(OwnModule.Next, ModulePrevOffset), MakeFarPtr(to, NearOffset(&OwnModule)));
 }
 
-}  // namespace
 
-uint16_t AllocateUpperBlock(uint16_t paragraphs) {
-  if ((DosVersion >> 8) < 5) return 0;
+// DOS's own upper memory, linked into its chain for the allocation.
+uint16_t DosUpperBlock(uint16_t paragraphs) {
   bool ok = true;
   const uint16_t strategy = Call58(0x00, 0, ok);
   const uint16_t linked = Call58(0x02, 0, ok) & 0xFF;
@@ -61,6 +61,47 @@ uint16_t AllocateUpperBlock(uint16_t paragraphs) {
   Call58(0x01, strategy, ignored);
   Call58(0x03, linked, ignored);
   return ok && !CallFailed(regs) ? regs.AX : 0;
+}
+
+extern "C" uint16_t RequestXmsBlock(uint16_t paragraphs);
+
+// XMS function 10h, DX = paragraphs: AX = 1 and BX = the block's segment
+// when granted. The driver is reached with a far call and returns with RETF.
+asm(".pushsection .text.RequestXmsBlock, \"ax\"\n"
+    "RequestXmsBlock:\n"
+    "        pushl   %ebx\n"
+    "        movw    %ax, %dx\n"
+    "        movb    $0x10, %ah\n"
+    "        lcallw  *%cs:XmsDriverEntry\n"
+    "        cmpw    $1, %ax\n"
+    "        movw    %bx, %ax\n"
+    "        je      1f\n"
+    "        xorw    %ax, %ax\n"
+    "1:      popl    %ebx\n"
+    "        retl\n"
+    ".popsection\n");
+
+// A block from an XMS driver (INT 2Fh 4300h: AL = 80h when there is one;
+// 4310h: its entry), whose entry is kept for giving it back.
+uint16_t XmsUpperBlock(uint16_t paragraphs) {
+  RegisterFrame regs = ServiceFrame(0x4300);
+  IntCall(0x2F, regs);
+  if (regs.AL != 0x80) return 0;
+  regs = ServiceFrame(0x4310);
+  IntCall(0x2F, regs);
+  XmsDriverEntry = MakeFarPtr(regs.ES, regs.BX);
+  const uint16_t block = RequestXmsBlock(paragraphs);
+  if (block == 0) XmsDriverEntry = FarPtr{0, 0};
+  return block;
+}
+
+}  // namespace
+
+// INT 2Fh is there from DOS 3 on, 5803h from DOS 5 on.
+uint16_t AllocateUpperBlock(uint16_t paragraphs) {
+  const uint8_t major = static_cast<uint8_t>(DosVersion >> 8);
+  const uint16_t block = major >= 5 ? DosUpperBlock(paragraphs) : 0;
+  return block != 0 || major < 3 ? block : XmsUpperBlock(paragraphs);
 }
 
 void MoveResidentPart(uint16_t upper, uint16_t paragraphs) {

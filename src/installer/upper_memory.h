@@ -3,9 +3,10 @@
 #pragma once
 #include <stdint.h>
 
-// An upper memory block of `paragraphs` from DOS (5 and later, with upper
-// memory it can link into its chain), owned by the current PSP; 0 when
-// there is none. The allocation strategy and the link state are as before.
+// An upper memory block of at least `paragraphs`: from DOS (5 and later,
+// with upper memory it can link into its chain), owned by the current PSP,
+// or else from an XMS driver; 0 when there is none. DOS's allocation
+// strategy and link state are as before.
 uint16_t AllocateUpperBlock(uint16_t paragraphs);
 
 // Copies the first `paragraphs` of our segment to `upper` and makes the

@@ -8,6 +8,7 @@
 #include "resident/module_chain.h"
 #include "resident/popup_run.h"
 #include "resident/popups.h"
+#include "resident/upper_block.h"
 #include "resident/vector_slots.h"
 
 namespace {
@@ -49,7 +50,7 @@ void LeaveMemory() {
   DosFreeMemory(PeekWord(PspAddress(ProgramPsp, PspField::Environment)));
   DosFreeMemory(ProgramPsp);
   // Moved into upper memory at installation: that block is ours too.
-  if (OwnSegment() != ProgramPsp) DosFreeMemory(OwnSegment());
+  if (OwnSegment() != ProgramPsp) FreeUpperBlock(OwnSegment());
 }
 
 void ManagerExitProc() {

@@ -105,6 +105,41 @@ TEST_F(UpperMemory, TheCopyRunsFromAnUpperBlockAndOnlyItsPspStaysLow) {
   ExpectNoViolations();
 }
 
+// Options for a machine whose XMS driver hands out one upper memory block
+// of `paragraphs`, on a DOS without upper memory of its own.
+Options WithXms(uint16_t paragraphs, uint8_t major) {
+  Options options = WithDos(major, 0);
+  options.Dos.XmsUpperParagraphs = paragraphs;
+  return options;
+}
+
+class XmsUpperMemory : public UpperMemory, public ::testing::WithParamInterface<uint8_t> {
+ protected:
+  XmsUpperMemory() : UpperMemory(WithXms(UpperParagraphs, GetParam())) {}
+};
+
+// Where DOS has no upper memory (before DOS 5, or without it linked) an XMS
+// driver's block serves the same way, and /U gives it back to the driver.
+TEST_P(XmsUpperMemory, TheCopyRunsFromTheDriversBlockAndGivesItBack) {
+  Install();
+  EXPECT_EQ(tsr.Segment, XmsUpperSegment);
+  EXPECT_TRUE(machine.Dos().Xms().BlockGranted());
+  EXPECT_EQ(KeptLow(), 16);
+  OverwriteWhatWasLeft();
+  LetTicksPass();
+  Dos(0x1900);
+  EXPECT_EQ(Log(), DefaultHeading + DriveLine);
+  machine.ClearScreen();
+  EXPECT_EQ(machine.Run(VUZ_TSR_COM, "/U").End, Ending::Exited);
+  EXPECT_EQ(machine.ScreenText(), expected::Banner + expected::Unloaded);
+  ExpectRemoved();
+  EXPECT_FALSE(machine.Dos().Xms().BlockGranted());
+  ExpectNoViolations();
+}
+
+INSTANTIATE_TEST_SUITE_P(Doses, XmsUpperMemory, ::testing::Values(3, 5),
+                         [](const ::testing::TestParamInfo<uint8_t>& info) { return "Dos" + std::to_string(info.param); });
+
 // DOSes without an upper memory block for the copy: it stays whole where
 // DOS loaded it, as without upper memory, and leaves any upper memory free.
 struct LowCase {
@@ -138,6 +173,7 @@ TEST_P(StaysLow, TheCopyStaysWholeInConventionalMemory) {
 INSTANTIATE_TEST_SUITE_P(Doses, StaysLow,
                          ::testing::Values(LowCase{"NoUpperMemory", WithUpperMemory(0)},
                                            LowCase{"UpperBlockTooSmall", WithUpperMemory(0x0400)},
+                                           LowCase{"XmsBlockTooSmall", WithXms(0x0400, 5)},
                                            LowCase{"Dos330", WithUpperMemory(UpperParagraphs, 3, 30)}),
                          [](const ::testing::TestParamInfo<LowCase>& info) { return info.param.Name; });
 
