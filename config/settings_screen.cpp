@@ -80,13 +80,15 @@ void RepeatRow() {
   Show(line);
 }
 
-// Where the copy's code and data are: moved into upper memory at
-// installation, or where DOS loaded it.
+// Where the copy's code and data are: moved into upper memory (above the
+// conventional memory the BIOS reports in KiB) at installation, or where
+// DOS loaded it.
 void MemoryRow() {
   const uint16_t segment = ResidentSegment();
+  const uint16_t conventionalTop = static_cast<uint16_t>(PeekWord(BdaAddress(BdaField::MemorySize)) << 6);
   Line line;
   StartRow(line, "Resident part");
-  AppendText(line, segment >= ConventionalMemoryTop() ? "upper memory" : "conventional memory");
+  AppendText(line, segment >= conventionalTop ? "upper memory" : "conventional memory");
   AppendText(line, " (segment $");
   Hex4(line, segment);
   AppendChar(line, ')');

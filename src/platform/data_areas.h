@@ -44,7 +44,4 @@ constexpr FarPtr PspAddress(uint16_t psp, PspField field, uint16_t delta = 0) {
 }
 
 constexpr FarPtr BdaAddress(BdaField field) { return MakeFarPtr(BDA_SEGMENT, static_cast<uint16_t>(field)); }
-
-// The segment just past conventional memory: upper memory blocks lie above it.
-inline uint16_t ConventionalMemoryTop() { return static_cast<uint16_t>(PeekWord(BdaAddress(BdaField::MemorySize)) << 6); }
 #endif
