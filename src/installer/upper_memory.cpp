@@ -45,7 +45,6 @@ void Relocate(uint16_t from, uint16_t to) {
     PokeFarPtr(FarAdvance(OwnModule.Next, ModulePrevOffset), MakeFarPtr(to, NearOffset(&OwnModule)));
 }
 
-
 // DOS's own upper memory, linked into its chain for the allocation.
 uint16_t DosUpperBlock(uint16_t paragraphs) {
   bool ok = true;
