@@ -1,6 +1,7 @@
 // The logger's figures: instructions of ours per DOS call, unlogged and
-// logged, the memory the installed logger keeps, and the peaks of its
-// stacks over a workload of logged calls, flushes and hotkeys.
+// logged, the memory the installed logger keeps, low and with upper memory,
+// and the peaks of its stacks over a workload of logged calls, flushes and
+// hotkeys.
 #include "figures.h"
 
 #include <cstdlib>
@@ -102,6 +103,30 @@ void CallFigures() {
   Figure("resident-bytes", logger.Paragraphs * 16u);
 }
 
+uint16_t LargestFreeBlock(Testbed& machine) {
+  RegisterFrame regs{};
+  regs.AX = 0x4800;
+  regs.BX = 0xFFFF;
+  machine.Interrupt(0x21, regs);
+  return regs.BX;
+}
+
+// On a DOS with 64 KiB of upper memory: what the installed copy takes from
+// the largest free block of conventional memory (its PSP and environment,
+// with their headers).
+void UpperMemoryFigures() {
+  Options options;
+  options.Dos.UpperMemoryParagraphs = 0x1000;
+  Testbed machine(options);
+  const uint16_t before = LargestFreeBlock(machine);
+  const testbed::RunResult run = machine.Run(VUZ_TSR_COM, "C:\\BENCH.LOG");
+  if (run.End != Ending::Resident || run.UpperBlock == 0) {
+    std::cerr << "bench: VUZ-TSR.COM did not stay resident in upper memory\n" << machine.ScreenText();
+    std::exit(1);
+  }
+  Figure("conventional-bytes-with-umb", (before - LargestFreeBlock(machine)) * 16u);
+}
+
 void Hotkey(Testbed& machine, uint8_t scan) {
   machine.PressKey(0x2A);
   machine.PressKey(0x36);
@@ -138,5 +163,6 @@ void StackFigures() {
 
 void LoggerFigures() {
   CallFigures();
+  UpperMemoryFigures();
   StackFigures();
 }

@@ -5,6 +5,7 @@
 #include "capture/commands.h"
 #include "decode/value_format.h"
 #include "keywords.h"
+#include "platform/data_areas.h"
 #include "shared/console.h"
 #include "shared/resident_copy.h"
 
@@ -79,6 +80,21 @@ void RepeatRow() {
   Show(line);
 }
 
+// Where the copy's code and data are: moved into upper memory (above the
+// conventional memory the BIOS reports in KiB) at installation, or where
+// DOS loaded it.
+void MemoryRow() {
+  const uint16_t segment = ResidentSegment();
+  const uint16_t conventionalTop = static_cast<uint16_t>(PeekWord(BdaAddress(BdaField::MemorySize)) << 6);
+  Line line;
+  StartRow(line, "Resident part");
+  AppendText(line, segment >= conventionalTop ? "upper memory" : "conventional memory");
+  AppendText(line, " (segment $");
+  Hex4(line, segment);
+  AppendChar(line, ')');
+  Show(line);
+}
+
 // Writes the ranges of selected functions on lines that wrap.
 class RangeLines {
  public:
@@ -145,5 +161,6 @@ void ShowSettings() {
   SwitchRow("Sound", SettingsRow::Sound);
   SwitchRow("Handle read/write", SettingsRow::ReadWrite);
   SwitchRow("Failed calls", SettingsRow::FailedCalls);
+  MemoryRow();
   FunctionRows();
 }

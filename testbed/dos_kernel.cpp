@@ -27,7 +27,9 @@ DosKernel::DosKernel(Machine& machine, Bios& bios, Screen& screen, const DosOpti
       bios_(bios),
       screen_(screen),
       options_(options),
-      memory_(machine, static_cast<uint16_t>(machine.ReadWord(BdaSegment, BdaMemoryKb) * 64)),
+      memory_(machine, static_cast<uint16_t>(machine.ReadWord(BdaSegment, BdaMemoryKb) * 64),
+              options.Major >= 5 ? options.UpperMemoryParagraphs : 0),
+      xms_(machine, options.XmsUpperParagraphs),
       drive_(driveCFolder, [this] { return static_cast<uint32_t>(FileDate()) << 16 | FileTime(); }),
       files_(*this),
       fcb_(*this),
@@ -103,10 +105,11 @@ void DosKernel::BuildDosSegment() {
     processes_.Terminate(0, EndType::Resident, static_cast<uint16_t>((r.DX + 15u) >> 4));
   });
   trapThenIret(0x29, [this] { screen_.Put(static_cast<char>(machine_.Regs().AL)); });
-  for (uint8_t n : {0x28, 0x2A, 0x2F}) {  // idle, network and multiplex: nobody answers
+  for (uint8_t n : {0x28, 0x2A}) {  // idle and network: nobody answers
     m.SetVector(n, MakeFarPtr(DosSegment, dos.Here()));
     dos.Iret();
   }
+  xms_.Install(dos);  // multiplex: only an XMS driver, if there is one
   // INT 25h and 26h return with RETF, leaving the flags on the stack.
   for (bool write : {false, true}) {
     uint16_t at = dos.Here();
@@ -464,17 +467,7 @@ void DosKernel::Dispatch(Registers r, bool breakChecked) {
       return Complete(r);
     case 0x56: return files_.Rename(r);
     case 0x57: return files_.DateTime(r);
-    case 0x58:
-      if (r.AL == 0x00) {
-        r.AX = memory_.Strategy();
-        return Succeed(r);
-      }
-      if (r.AL == 0x01 && r.BL <= 2) {
-        memory_.SetStrategy(r.BL);
-        return Succeed(r);
-      }
-      Unsupported(r);
-      return Fail(r, ErrorInvalidFunction);
+    case 0x58: return MemoryStrategy(r);
     case 0x59: return ExtendedError(r);
     case 0x5A: return files_.CreateTemporary(r);
     case 0x5B: return files_.CreateNew(r);
@@ -568,6 +561,31 @@ void DosKernel::GetVersion(Registers r) {
   r.BL = 0;
   r.CX = 0;
   Complete(r);
+}
+
+// 5800h-5803h: the allocation strategy and, from DOS 5 on, the link of
+// upper memory into the memory chain, which fails where there is none.
+// 5800h leaves the carry as it was sent, as some DOSes do: a program must
+// not take a carry sent set for a failure.
+void DosKernel::MemoryStrategy(Registers r) {
+  const bool upperCalls = options_.Major >= 5;
+  switch (r.AL) {
+    case 0x00:
+      r.AX = memory_.Strategy();
+      return Complete(r);
+    case 0x01:
+      if ((r.BX > 2 && !upperCalls) || !memory_.SetStrategy(r.BX)) break;
+      return Succeed(r);
+    case 0x02:
+      if (!upperCalls) return Fail(r, ErrorInvalidFunction);
+      r.AL = memory_.UpperLinked() ? 1 : 0;
+      return Succeed(r);
+    case 0x03:
+      if (!upperCalls || r.BX > 1 || !memory_.LinkUpper(r.BX == 1)) return Fail(r, ErrorInvalidFunction);
+      return Succeed(r);
+  }
+  Unsupported(r);
+  Fail(r, ErrorInvalidFunction);
 }
 
 void DosKernel::BreakState(Registers r) {

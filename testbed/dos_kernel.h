@@ -19,6 +19,7 @@
 #include "testbed/dos_process.h"
 #include "testbed/machine.h"
 #include "testbed/screen.h"
+#include "testbed/xms_driver.h"
 
 namespace testbed {
 
@@ -44,6 +45,12 @@ struct DosOptions {
   uint8_t CriticalErrorAllowed = 0x38;
   // The OEM number 30h reports in BH: which maker's DOS this is.
   uint8_t Oem = 0xFF;
+  // Paragraphs of upper memory that DOS 5 and later link into the memory
+  // chain on request (5803h); 0: none, as without a UMB provider.
+  uint16_t UpperMemoryParagraphs = 0;
+  // Paragraphs of the one upper memory block an XMS driver hands out, which
+  // DOS does not know of; 0: no XMS driver.
+  uint16_t XmsUpperParagraphs = 0;
 };
 
 // One call to the DOS's INT 21h entry that has not returned yet.
@@ -70,6 +77,7 @@ class DosKernel {
   Screen& Console() { return screen_; }
   const DosOptions& Options() const { return options_; }
   DosMemory& Memory() { return memory_; }
+  const XmsDriver& Xms() const { return xms_; }
   Processes& Process() { return processes_; }
   DriveC& Drive() { return drive_; }
   DosFiles& Files() { return files_; }
@@ -132,6 +140,7 @@ class DosKernel {
 
   void GetVersion(Registers r);
   void BreakState(Registers r);
+  void MemoryStrategy(Registers r);
   void CountryInfo(Registers r);
   void ExtendedError(Registers r);
   void ExtendedCountryInfo(Registers r);
@@ -148,6 +157,7 @@ class DosKernel {
   Screen& screen_;
   DosOptions options_;
   DosMemory memory_;
+  XmsDriver xms_;
   DriveC drive_;
   DosFiles files_;
   DosFcb fcb_;

@@ -1,6 +1,7 @@
 // DOS memory control blocks.
 #include "testbed/dos_memory.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace testbed {
@@ -9,8 +10,65 @@ constexpr uint16_t ErrorMcb = 0x07;
 constexpr uint16_t ErrorMemory = 0x08;
 constexpr uint16_t ErrorBlock = 0x09;
 
-DosMemory::DosMemory(Machine& machine, uint16_t topSegment) : machine_(machine) {
-  Write(Mcb{FirstMcbSegment, 'Z', 0, static_cast<uint16_t>(topSegment - FirstMcbSegment - 1)});
+constexpr uint16_t SystemOwner = 0x0008;  // DOS's own blocks
+
+DosMemory::DosMemory(Machine& machine, uint16_t topSegment, uint16_t upperParagraphs)
+    : machine_(machine), top_(topSegment), upperParagraphs_(upperParagraphs) {
+  if (upperParagraphs == 0) {
+    Write(Mcb{FirstMcbSegment, 'Z', 0, static_cast<uint16_t>(topSegment - FirstMcbSegment - 1)});
+    return;
+  }
+  // As DOS 5 lays it out: the last paragraph of conventional memory heads a
+  // system block over the adapter area, which leads to the upper memory.
+  const uint16_t system = static_cast<uint16_t>(topSegment - 1);
+  Write(Mcb{FirstMcbSegment, 'Z', 0, static_cast<uint16_t>(system - FirstMcbSegment - 1)});
+  Write(Mcb{system, 'M', SystemOwner, static_cast<uint16_t>(UpperMemorySegment - system - 1)});
+  SetOwner(static_cast<uint16_t>(system + 1), SystemOwner, "SC");
+  Write(Mcb{UpperMemorySegment, 'Z', 0, upperParagraphs});
+}
+
+DosMemory::Mcb DosMemory::LastLowBlock() const {
+  Mcb mcb = Read(FirstMcbSegment);
+  while (Valid(mcb) && mcb.Segment + mcb.Size + 1 < top_ - 1) mcb = Next(mcb);
+  return mcb;
+}
+
+bool DosMemory::LinkUpper(bool linked) {
+  if (!HasUpperMemory()) return false;
+  Mcb last = LastLowBlock();
+  if (!Valid(last)) return false;
+  last.Signature = linked ? 'M' : 'Z';
+  Write(last);
+  linked_ = linked;
+  return true;
+}
+
+bool DosMemory::SetStrategy(uint16_t strategy) {
+  const uint16_t where = strategy & 0xC0;
+  if ((strategy & ~0xC3) != 0 || (strategy & 0x03) > 2 || where == 0xC0) return false;
+  strategy_ = static_cast<uint8_t>(strategy);
+  return true;
+}
+
+uint16_t DosMemory::UpperBlockOwnedBy(uint16_t owner) const {
+  if (!HasUpperMemory()) return 0;
+  for (Mcb mcb = Read(UpperMemorySegment); Valid(mcb); mcb = Next(mcb)) {
+    if (mcb.Owner == owner) return static_cast<uint16_t>(mcb.Segment + 1);
+    if (mcb.Signature == 'Z') break;
+  }
+  return 0;
+}
+
+uint16_t DosMemory::LargestFreeUpperBlock() const {
+  if (!HasUpperMemory()) return 0;
+  uint16_t largest = 0;
+  uint32_t run = 0;  // free neighbours, as the next allocation joins them
+  for (Mcb mcb = Read(UpperMemorySegment); Valid(mcb); mcb = Next(mcb)) {
+    run = mcb.Owner != 0 ? 0 : (run == 0 ? mcb.Size : run + mcb.Size + 1);
+    if (run > largest) largest = static_cast<uint16_t>(run);
+    if (mcb.Signature == 'Z') break;
+  }
+  return largest;
 }
 
 DosMemory::Mcb DosMemory::Read(uint16_t segment) const {
@@ -52,16 +110,30 @@ void DosMemory::Split(Mcb& mcb, uint16_t paragraphs) {
   Write(mcb);
 }
 
+// The strategy's upper memory bits count only while upper memory is linked
+// into the chain; unlinked, the search never leaves conventional memory.
 DosMemory::Result DosMemory::Allocate(uint16_t paragraphs, uint16_t owner) {
+  const uint8_t where = linked_ ? strategy_ & 0xC0 : 0;
+  if (where == 0x00) return AllocateIn(paragraphs, owner, Region::Any);
+  Result upper = AllocateIn(paragraphs, owner, Region::Upper);
+  if (upper.Error != ErrorMemory || where == 0x40) return upper;
+  Result low = AllocateIn(paragraphs, owner, Region::Low);
+  if (low.Error == ErrorMemory) low.Largest = std::max(low.Largest, upper.Largest);
+  return low;
+}
+
+DosMemory::Result DosMemory::AllocateIn(uint16_t paragraphs, uint16_t owner, Region region) {
   if (!Coalesce()) return Result{ErrorMcb, 0, 0};
+  const uint8_t fit = strategy_ & 0x03;
   Mcb chosen{};
   bool found = false;
   uint16_t largest = 0;
   for (Mcb mcb = Read(FirstMcbSegment);; mcb = Read(static_cast<uint16_t>(mcb.Segment + mcb.Size + 1))) {
-    if (mcb.Owner == 0) {
+    const bool upper = mcb.Segment >= top_;
+    if (mcb.Owner == 0 && (region == Region::Any || upper == (region == Region::Upper))) {
       if (mcb.Size > largest) largest = mcb.Size;
       bool fits = mcb.Size >= paragraphs;
-      bool better = !found || (strategy_ == 1 && mcb.Size < chosen.Size) || strategy_ == 2;
+      bool better = !found || (fit == 1 && mcb.Size < chosen.Size) || fit == 2;
       if (fits && better) {
         chosen = mcb;
         found = true;
@@ -70,7 +142,7 @@ DosMemory::Result DosMemory::Allocate(uint16_t paragraphs, uint16_t owner) {
     if (mcb.Signature == 'Z') break;
   }
   if (!found) return Result{ErrorMemory, 0, largest};
-  if (strategy_ == 2 && chosen.Size > paragraphs) {  // last fit: the top of the block
+  if (fit == 2 && chosen.Size > paragraphs) {  // last fit: the top of the block
     uint16_t below = static_cast<uint16_t>(chosen.Size - paragraphs - 1);
     Split(chosen, below);
     chosen = Read(static_cast<uint16_t>(chosen.Segment + below + 1));

@@ -35,13 +35,13 @@ std::ostream& operator<<(std::ostream& out, Ending ending) {
 std::optional<FarPtr> Program::Symbol(const std::string& name) const {
   std::optional<ElfSymbol> symbol = Symbols.Find(name);
   if (!symbol) return std::nullopt;
-  return MakeFarPtr(Psp, static_cast<uint16_t>(symbol->Value));
+  return MakeFarPtr(Segment, static_cast<uint16_t>(symbol->Value));
 }
 
 std::optional<StackArea> Program::Stack(const std::string& name) const {
   std::optional<ElfSymbol> symbol = Symbols.Find(name);
   if (!symbol || symbol->Size == 0 || symbol->Size > 0xFFFF) return std::nullopt;
-  return StackArea{MakeFarPtr(Psp, static_cast<uint16_t>(symbol->Value)), static_cast<uint16_t>(symbol->Size)};
+  return StackArea{MakeFarPtr(Segment, static_cast<uint16_t>(symbol->Value)), static_cast<uint16_t>(symbol->Size)};
 }
 
 Testbed::Testbed(const Options& options) : options_(options) {
@@ -95,6 +95,11 @@ RunResult Testbed::Go(uint64_t limit) {
       result.Type = end.Type;
       result.ResidentParagraphs = end.ResidentParagraphs;
       result.Psp = end.Psp;
+      if (end.Type == EndType::Resident) result.UpperBlock = dos_->Memory().UpperBlockOwnedBy(end.Psp);
+      if (end.Type == EndType::Resident && !xmsGrantedBeforeRun_ && dos_->Xms().BlockGranted())
+        result.UpperBlock = XmsUpperSegment;
+      // A program that moved itself into upper memory runs there from now on.
+      if (result.UpperBlock != 0 && end.Psp == program_.Psp) program_.Segment = result.UpperBlock;
       break;
     }
     case StopReason::ForegroundReturned:
@@ -129,7 +134,8 @@ RunResult Testbed::Run(const std::string& comFile, const std::string& commandLin
     failed.FaultText = "DOS error " + std::to_string(error) + " loading " + name;
     return failed;
   }
-  program_ = Program{dos_->CurrentPsp(),
+  xmsGrantedBeforeRun_ = dos_->Xms().BlockGranted();
+  program_ = Program{dos_->CurrentPsp(), dos_->CurrentPsp(),
                      ElfSymbols(std::filesystem::path(comFile).replace_extension(".elf").string())};
   return Go(limit);
 }

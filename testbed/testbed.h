@@ -45,7 +45,8 @@ struct RunResult {
   Ending End = Ending::Fault;
   uint8_t ExitCode = 0;
   EndType Type = EndType::Normal;
-  uint16_t ResidentParagraphs = 0;
+  uint16_t ResidentParagraphs = 0;  // kept at the PSP
+  uint16_t UpperBlock = 0;          // an upper memory block the resident program took; 0: none
   uint16_t Psp = 0;
   Registers Regs{};  // the CPU's registers when the run stopped
   std::string FaultText;
@@ -54,6 +55,9 @@ struct RunResult {
 // A program loaded by Run, and the symbols of the ELF beside its .COM.
 struct Program {
   uint16_t Psp = 0;
+  // Where its code and data are: the PSP's segment, or the upper memory
+  // block it moved into when it stayed resident.
+  uint16_t Segment = 0;
   ElfSymbols Symbols;
   // The far address of a symbol in the program's segment; none when the
   // ELF does not have the name.
@@ -184,6 +188,7 @@ class Testbed {
   uint16_t idleStub_ = 0;
   uint16_t nextHook_ = 0;
   uint64_t idleUntil_ = 0;
+  bool xmsGrantedBeforeRun_ = false;  // the XMS driver's block, when the last run began
 };
 
 }  // namespace testbed

@@ -3,6 +3,8 @@
 // texts are written out here as the programs must show them, not taken from
 // the programs' code.
 #pragma once
+#include <stdint.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,9 +66,19 @@ inline std::string Heading(bool append) {
   return session + Box(title);
 }
 
-// VUZ.COM: the settings screen of a copy just installed onto C:\T.LOG.
-inline const std::string SettingsOfANewCopy =
-    "VUZ-TSR settings\r\n"
+// VUZ.COM: where the resident copy's code and data are, as its settings
+// screen says: "upper memory" or "conventional memory", and the segment.
+inline std::string ResidentPart(const std::string& where, uint16_t segment) {
+  static const char Digits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (int shift = 12; shift >= 0; shift -= 4) hex += Digits[(segment >> shift) & 0xF];
+  return where + " (segment $" + hex + ")";
+}
+
+// VUZ.COM: the settings screen of a copy just installed onto C:\T.LOG, whose
+// code and data are where `residentPart` says.
+inline std::string SettingsOfANewCopy(const std::string& residentPart) {
+  return "VUZ-TSR settings\r\n"
     "\r\n"
     "  Logging            ON  (LeftShift-RightShift-L switches it)\r\n"
     "  Log file           FILE C:\\T.LOG\r\n"
@@ -76,9 +88,11 @@ inline const std::string SettingsOfANewCopy =
     "  Sound              SOUND ON\r\n"
     "  Handle read/write  READWRITE OFF\r\n"
     "  Failed calls       FAILED OFF\r\n"
+    "  Resident part      " + residentPart + "\r\n"
     "  Functions          134 selected, in hex:\r\n"
     "    01-17 19 1B-1C 1F 21-30 32-33 35-36 38-43 45-47 4D-4F 56-57 59-5F 65 68 6C\r\n"
     "    B6 B8 BB-D7 DA-F3\r\n";
+}
 
 // VUZ.COM: the line after every refused argument, and its other messages.
 inline const std::string NothingChanged = "Nothing was changed. Type VUZ ? for the syntax.\r\n";

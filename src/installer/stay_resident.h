@@ -9,7 +9,9 @@ uint16_t MinResidentParagraphs();
 uint16_t MaxResidentParagraphs();
 
 // Ends the program keeping `paragraphs`; returns only when it refuses (a
-// timer conflict, a count out of range) or DOS refuses.
+// timer conflict, a count out of range) or DOS refuses. When DOS has an
+// upper memory block of that size, the paragraphs go there and only the PSP
+// stays in conventional memory.
 void StayResident(uint16_t paragraphs, uint8_t exitCode);
 
 // Puts ManagerExitProc at the head of the exit chain.

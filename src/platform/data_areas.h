@@ -11,6 +11,7 @@
 
 /* BIOS data area, at 0040h:0000h */
 #define BDA_SEGMENT 0x0040
+#define BDA_MEMORY_SIZE 0x0013     /* word: conventional memory in KiB */
 #define BDA_SHIFT_STATE 0x0017     /* byte: the shift keys held (bits 0-3) */
 #define BDA_TIMER_TICKS 0x006C     /* word: the low word of the tick count */
 #define BDA_KEYBOARD_FLAGS3 0x0096 /* byte: bit 4 set for an enhanced keyboard */
@@ -30,6 +31,7 @@ enum class PspField : uint16_t {
 };
 
 enum class BdaField : uint16_t {
+  MemorySize = BDA_MEMORY_SIZE,
   ShiftState = BDA_SHIFT_STATE,
   TimerTicks = BDA_TIMER_TICKS,
   KeyboardFlags3 = BDA_KEYBOARD_FLAGS3,

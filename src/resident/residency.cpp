@@ -8,6 +8,7 @@
 #include "resident/module_chain.h"
 #include "resident/popup_run.h"
 #include "resident/popups.h"
+#include "resident/upper_block.h"
 #include "resident/vector_slots.h"
 
 namespace {
@@ -48,6 +49,8 @@ void LeaveMemory() {
   for (uint8_t handle = 0; handle != HandlesClosed; ++handle) DosCloseFile(handle);
   DosFreeMemory(PeekWord(PspAddress(ProgramPsp, PspField::Environment)));
   DosFreeMemory(ProgramPsp);
+  // Moved into upper memory at installation: that block is ours too.
+  if (OwnSegment() != ProgramPsp) FreeUpperBlock(OwnSegment());
 }
 
 void ManagerExitProc() {

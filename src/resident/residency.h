@@ -11,7 +11,7 @@ bool CanUnload();
 // it says no.
 bool Unload();
 // Puts every vector back, leaves the module chain, closes handles 0 to 19
-// of the current PSP and frees our memory. The caller makes our PSP the
+// of the current PSP and frees our memory, the upper memory block included. The caller makes our PSP the
 // current one.
 void LeaveMemory();
 // At the head of the exit chain from start-up on (RegisterManagerExitProc).

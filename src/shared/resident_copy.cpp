@@ -26,6 +26,8 @@ bool FindResidentCopy() {
   return true;
 }
 
+uint16_t ResidentSegment() { return Entry.Segment; }
+
 RegisterFrame CallEntry(uint8_t command, uint8_t al, uint16_t bx) {
   RegisterFrame regs = ServiceFrame(static_cast<uint16_t>(command << 8 | al));
   regs.BX = bx;

@@ -9,6 +9,9 @@
 // Finds the copy; false when none is resident. Every call below needs it.
 bool FindResidentCopy();
 
+// The segment the copy's code and data are in (that of its command entry).
+uint16_t ResidentSegment();
+
 // One command: AH = command, AL and BX as given; the registers come back.
 RegisterFrame CallEntry(uint8_t command, uint8_t al = 0, uint16_t bx = 0);
 inline uint8_t ReadByte(uint8_t command, uint8_t al = 0) { return CallEntry(command, al).AL; }

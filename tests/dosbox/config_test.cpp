@@ -62,7 +62,13 @@ TEST(VuzInDosBox, ShowsAndChangesTheSettingsAndTheLogFollows) {
   EXPECT_EQ(result.Commands[1].Output, "TIEM: not a setting of VUZ\r\n" + NothingChanged);
   EXPECT_EQ(result.Commands[2].ExitCode, 0);
   EXPECT_EQ(result.Commands[3].ExitCode, 0);
-  EXPECT_EQ(result.Commands[3].Output, expected::SettingsOfANewCopy);
+  // DOSBox has upper memory: the copy moved there.
+  const std::string& screen = result.Commands[3].Output;
+  const size_t row = screen.find("upper memory (segment $");
+  ASSERT_NE(row, std::string::npos) << screen;
+  const uint16_t segment = static_cast<uint16_t>(std::stoul(screen.substr(row + 23, 4), nullptr, 16));
+  EXPECT_GE(segment, 0xA000);
+  EXPECT_EQ(screen, expected::SettingsOfANewCopy(expected::ResidentPart("upper memory", segment)));
   EXPECT_EQ(result.Commands[6].ExitCode, 0);
   EXPECT_NE(result.Commands[6].Output.find("  Columns            TIME ON  DATE OFF"), std::string::npos);
   EXPECT_EQ(result.Commands[10].ExitCode, 2);

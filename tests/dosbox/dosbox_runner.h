@@ -49,6 +49,8 @@ struct RunRequest {
   std::vector<Command> Commands;
   // DOSBox is stopped when it has not ended by itself within this time.
   std::chrono::milliseconds TimeLimit{30000};
+  // DOSBox's upper memory (63 KiB free); false: none ([dos] umb=false).
+  bool UpperMemory = true;
 };
 
 struct CommandResult {

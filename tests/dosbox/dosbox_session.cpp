@@ -37,7 +37,7 @@ int ParseExitCode(const std::string& chainOutput) {
 
 }  // namespace
 
-Session::Session(const RunRequest& request) : commands_(request.Commands) {
+Session::Session(const RunRequest& request) : commands_(request.Commands), upperMemory_(request.UpperMemory) {
   std::filesystem::create_directories(DriveC());
   std::filesystem::create_directories(DriveY());
   for (const auto& [name, bytes] : request.Files) WriteFile(DriveC() / name, bytes);
@@ -79,7 +79,7 @@ void Session::WriteConfiguration() const {
        << "[midi]\nmpu401=none\nmididevice=none\n"
        << "[joystick]\njoysticktype=none\n"
        << "[serial]\nserial1=disabled\nserial2=disabled\n"
-       << "[dos]\nkeyboardlayout=none\n"
+       << "[dos]\nkeyboardlayout=none\n" << (upperMemory_ ? "" : "umb=false\n")
        << "[autoexec]\n"
        << "mount c \"" << DriveC().string() << "\"\n"
        << "mount y \"" << DriveY().string() << "\"\n"

@@ -35,6 +35,7 @@ class Session {
   void WriteConfiguration() const;
 
   std::vector<Command> commands_;
+  bool upperMemory_ = true;
   TempFolder folder_;
 };
 

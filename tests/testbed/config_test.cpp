@@ -111,7 +111,7 @@ TEST_F(Vuz, AloneShowsEverySettingOnOneScreenAndChangesNothing) {
   Install();
   const std::string before = Settings();
   EXPECT_EQ(Run(""), Done);
-  EXPECT_EQ(screen, expected::SettingsOfANewCopy);
+  EXPECT_EQ(screen, expected::SettingsOfANewCopy(expected::ResidentPart("conventional memory", tsr.Psp)));
   EXPECT_EQ(Settings(), before);
   EXPECT_EQ(ListedFunctions(screen), Functions(Selected));
   ExpectNoViolations();

@@ -78,6 +78,14 @@ inline Options WithDos(uint8_t major, uint8_t minor, bool dos300CriticalErrorBel
   return options;
 }
 
+// Options for a machine whose DOS (5.00, or the version given) links
+// `paragraphs` of upper memory into its memory chain on request.
+inline Options WithUpperMemory(uint16_t paragraphs, uint8_t major = 5, uint8_t minor = 0) {
+  Options options = WithDos(major, minor);
+  options.Dos.UpperMemoryParagraphs = paragraphs;
+  return options;
+}
+
 // Options for a machine whose DOS's own critical-error handler answers
 // "abort", as a user may.
 inline Options WithAbortAnswered() {

@@ -189,5 +189,32 @@ TEST_P(Unload, WritesTheNoticesNotYetTold) {
 INSTANTIATE_TEST_SUITE_P(Ways, Unload, ::testing::ValuesIn(UnloadWays),
                          [](const ::testing::TestParamInfo<UnloadWay>& info) { return info.param.Name; });
 
+// A copy that moved into upper memory at installation.
+class UnloadFromUpperMemory : public ResidentLogger, public ::testing::WithParamInterface<UnloadWay> {
+ protected:
+  UnloadFromUpperMemory() : ResidentLogger(WithUpperMemory(0x1000)) {}
+  uint16_t UpperFree() { return machine.Dos().Memory().LargestFreeUpperBlock(); }
+};
+
+// Each way writes the pending lines, then gives back the upper memory block
+// with the PSP's block and the environment.
+TEST_P(UnloadFromUpperMemory, GivesBackTheUpperBlockToo) {
+  const uint16_t upperFree = UpperFree();
+  Install();
+  LetTicksPass();
+  ASSERT_NE(tsr.Segment, tsr.Psp);
+  ASSERT_LT(UpperFree(), upperFree);
+  machine.SetTimerPeriod(0);
+  LoggedCall();
+  EXPECT_EQ(GetParam().Unload(*this), GetParam().Done(0));
+  EXPECT_EQ(File(), DefaultHeading + VersionLine + GetParam().OwnLines);
+  ExpectRemoved();
+  EXPECT_EQ(UpperFree(), upperFree);
+  ExpectNoViolations();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, UnloadFromUpperMemory, ::testing::ValuesIn(UnloadWays),
+                         [](const ::testing::TestParamInfo<UnloadWay>& info) { return info.param.Name; });
+
 }  // namespace
 }  // namespace testbed
