@@ -48,11 +48,11 @@ void AddClockColumns(CountedText& line, LineColumns columns) {
 
 bool HasRoom() { return LogBuffer.NextFree + LineReserve <= LogBuffer.RecordsStart; }
 
-// Copies the text and CR LF into LogBuffer if they fit with `kept` bytes
-// more; false if not.
-bool StoreText(const CountedText& text, uint8_t kept) {
+// Copies the text and CR LF into LogBuffer if NextFree after them is at
+// most `limit`; false if not.
+bool StoreText(const CountedText& text, uint16_t limit) {
   const BufferWrite writing;
-  const bool fits = text.Length + LogBuffer.NextFree + 2 + kept <= LogBuffer.RecordsStart;
+  const bool fits = text.Length + LogBuffer.NextFree + 2 <= limit;
   if (fits) {
     char* at = LogBuffer.Text + LogBuffer.NextFree - 1;
     __builtin_memcpy(at, text.Chars(), text.Length);
@@ -81,7 +81,7 @@ void LoseLine() {
 }
 
 void StoreOrLose(const CountedText& line) {
-  if (!HasRoom() || !StoreLine(line)) LoseLine();
+  if (!HasRoom() || !StoreText(line, LogBuffer.RecordsStart)) LoseLine();
 }
 
 // An empty line, FoldWidth blanks, "< " lead count noun ["s"] " >", an empty
@@ -97,7 +97,7 @@ void StoreNotice(const char* lead, uint32_t count, const char* noun) {
   if (count > 1) AppendChar(notice, 's');
   AppendText(notice, " >\r\n");
   const BufferWrite writing;
-  if (!StoreText(notice, sizeof(NoticeRecord))) return;
+  if (!StoreText(notice, static_cast<uint16_t>(LogBuffer.RecordsStart - sizeof(NoticeRecord)))) return;
   // The notice's CR is followed by its LF and the CR LF stored behind it.
   const NoticeRecord record{static_cast<uint16_t>(LogBuffer.NextFree - 5), count};
   LogBuffer.RecordsStart = static_cast<uint16_t>(LogBuffer.RecordsStart - sizeof record);
@@ -233,4 +233,4 @@ void EmptyLogBuffer() {
   LogBuffer.RecordsStart = LogBufferSize;
 }
 
-bool StoreLine(const CountedText& text) { return StoreText(text, 0); }
+bool StoreLine(const CountedText& text) { return StoreText(text, LogBuffer.RecordsStart); }
