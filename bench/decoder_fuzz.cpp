@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
     ResidentSettings.ShowInterruptNumber = !random.OneIn(4);
     ResidentSettings.ShowFunctionNumber = !random.OneIn(4);
     ResidentSettings.RepeatLimit = static_cast<uint16_t>(random.Next() % 4);
-    if (LogBuffer.NextFree > 3500 || random.OneIn(64)) LogBuffer.NextFree = 1;  // a flush
+    if (LogBuffer.NextFree > 3500 || random.OneIn(64)) EmptyLogBuffer();  // a flush
     const uint16_t before = LogBuffer.NextFree;
     const std::string previousLine = Text(FoldState.PreviousLine);
     const uint32_t repeatCount = FoldState.RepeatCount;

@@ -46,7 +46,22 @@ void AddClockColumns(CountedText& line, LineColumns columns) {
   }
 }
 
-bool HasRoom() { return LogBuffer.NextFree + LineReserve <= LogBufferSize; }
+bool HasRoom() { return LogBuffer.NextFree + LineReserve <= LogBuffer.RecordsStart; }
+
+// Copies the text and CR LF into LogBuffer if NextFree after them is at
+// most `limit`; false if not.
+bool StoreText(const CountedText& text, uint16_t limit) {
+  const BufferWrite writing;
+  const bool fits = text.Length + LogBuffer.NextFree + 2 <= limit;
+  if (fits) {
+    char* at = LogBuffer.Text + LogBuffer.NextFree - 1;
+    __builtin_memcpy(at, text.Chars(), text.Length);
+    at[text.Length] = '\r';
+    at[text.Length + 1] = '\n';
+    LogBuffer.NextFree = static_cast<uint16_t>(LogBuffer.NextFree + text.Length + 2);
+  }
+  return fits;
+}
 
 void SetPreviousLine(const char* chars, uint8_t count) {
   ClearText(FoldState.PreviousLine);
@@ -66,11 +81,12 @@ void LoseLine() {
 }
 
 void StoreOrLose(const CountedText& line) {
-  if (!HasRoom() || !StoreLine(line)) LoseLine();
+  if (!HasRoom() || !StoreText(line, LogBuffer.RecordsStart)) LoseLine();
 }
 
 // An empty line, FoldWidth blanks, "< " lead count noun ["s"] " >", an empty
-// line. Stored only where a line would fit, so it always fits.
+// line, with the record of the `count` calls it tells of. Stored only where
+// a line would fit, so it always fits.
 void StoreNotice(const char* lead, uint32_t count, const char* noun) {
   FixedText<75> notice;
   AppendText(notice, "\r\n");
@@ -80,7 +96,12 @@ void StoreNotice(const char* lead, uint32_t count, const char* noun) {
   AppendText(notice, noun);
   if (count > 1) AppendChar(notice, 's');
   AppendText(notice, " >\r\n");
-  StoreLine(notice);
+  const BufferWrite writing;
+  if (!StoreText(notice, static_cast<uint16_t>(LogBuffer.RecordsStart - sizeof(NoticeRecord)))) return;
+  // The notice's CR is followed by its LF and the CR LF stored behind it.
+  const NoticeRecord record{static_cast<uint16_t>(LogBuffer.NextFree - 5), count};
+  LogBuffer.RecordsStart = static_cast<uint16_t>(LogBuffer.RecordsStart - sizeof record);
+  __builtin_memcpy(LogBuffer.Text + LogBuffer.RecordsStart, &record, sizeof record);
 }
 
 // The lines of a folded run beyond the limit, or 0.
@@ -106,7 +127,7 @@ void TellMissed() {
 }  // namespace
 
 // The notice and a line after it must both find room.
-constexpr uint8_t FlushNoticeRoom = 77;  // the longest notice and its CR LF
+constexpr uint8_t FlushNoticeRoom = 77 + sizeof(NoticeRecord);  // the longest notice, its CR LF and its record
 
 LineColumns CallLineColumns() {
   const ResidentSettingsRecord& s = ResidentSettings;
@@ -122,7 +143,7 @@ void AppendLogLine(LogLineRecord& record, LineColumns columns) {
     LoseLine();
     return;
   }
-  if (FoldState.FlushMissedCount != 0 && LogBuffer.NextFree + FlushNoticeRoom + LineReserve <= LogBufferSize)
+  if (FoldState.FlushMissedCount != 0 && LogBuffer.NextFree + FlushNoticeRoom + LineReserve <= LogBuffer.RecordsStart)
     TellFlushMissed();
   if (FoldState.MissedCount != 0) {
     SetPreviousLine(line.Chars(), line.Length);
@@ -157,34 +178,22 @@ void StoreUntoldNotices() {
 
 namespace {
 
-// A notice stands between empty lines, indented by FoldWidth blanks.
-bool IsNotice(const char* line, uint16_t length) {
-  if (length <= FoldWidth || line[FoldWidth] != '<') return false;
-  for (uint8_t i = 0; i != FoldWidth; ++i)
-    if (line[i] != ' ') return false;
-  return true;
-}
-
-// What a line that did not reach the file stood for: a log line one, a
-// notice the number of lines it tells of.
-uint32_t LinesToldBy(const char* line, uint16_t length) {
-  if (!IsNotice(line, length)) return 1;
-  uint32_t told = 0;
-  for (uint16_t i = FoldWidth; i != length; ++i)
-    if (line[i] >= '0' && line[i] <= '9') told = told * 10 + static_cast<uint32_t>(line[i] - '0');
-  return told;
-}
-
-// The lines told by the first `end` bytes of the buffer whose text is not
-// within its first `written` bytes; empty lines tell nothing.
-uint32_t LinesToldAfter(uint16_t written, uint16_t end) {
+// The calls told by the lines of the first `end` bytes of the buffer whose
+// text is not within its first `written` bytes: one for each line but an
+// empty one, and for a notice the rest of the calls its record holds.
+uint32_t CallsToldAfter(uint16_t written, uint16_t end) {
   uint32_t told = 0;
   uint16_t start = 0;
   for (uint16_t i = 0; i != end; ++i) {
     if (LogBuffer.Text[i] != '\n') continue;
     const uint16_t length = static_cast<uint16_t>(i - start - (i > start ? 1 : 0));  // without CR
-    if (length != 0 && start + length > written) told += LinesToldBy(LogBuffer.Text + start, length);
+    if (length != 0 && start + length > written) ++told;
     start = static_cast<uint16_t>(i + 1);
+  }
+  for (uint16_t at = LogBuffer.RecordsStart; at != LogBufferSize; at = static_cast<uint16_t>(at + sizeof(NoticeRecord))) {
+    NoticeRecord notice;
+    __builtin_memcpy(&notice, LogBuffer.Text + at, sizeof notice);
+    if (notice.TextEnd > written) told += notice.Calls - 1;
   }
   return told;
 }
@@ -202,10 +211,11 @@ void AccountFlush(uint16_t written, uint16_t count) {
   uint8_t end = 0;
   if (written < count) {
     end = BytesEndingCutLine(written);
-    FoldState.FlushMissedCount += LinesToldAfter(written, count);
+    FoldState.FlushMissedCount += CallsToldAfter(written, count);
   }
   __builtin_memcpy(LogBuffer.Text, end == 1 ? "\n" : "\r\n", 2);  // in one move: what lies beyond NextFree is free
   LogBuffer.NextFree = static_cast<uint16_t>(1 + end);
+  LogBuffer.RecordsStart = LogBufferSize;
   FoldState.CutLineEnd = end;
 }
 
@@ -220,17 +230,7 @@ void ResetFoldState() {
 void EmptyLogBuffer() {
   const BufferWrite writing;
   LogBuffer.NextFree = 1;
+  LogBuffer.RecordsStart = LogBufferSize;
 }
 
-bool StoreLine(const CountedText& text) {
-  const BufferWrite writing;
-  const bool fits = text.Length + LogBuffer.NextFree + 2 <= LogBufferSize;
-  if (fits) {
-    char* at = LogBuffer.Text + LogBuffer.NextFree - 1;
-    __builtin_memcpy(at, text.Chars(), text.Length);
-    at[text.Length] = '\r';
-    at[text.Length + 1] = '\n';
-    LogBuffer.NextFree = static_cast<uint16_t>(LogBuffer.NextFree + text.Length + 2);
-  }
-  return fits;
-}
+bool StoreLine(const CountedText& text) { return StoreText(text, LogBuffer.RecordsStart); }

@@ -40,9 +40,19 @@ constexpr LineColumns DateColumn = 8;
 // The columns of a call's line, as the settings switch them on.
 LineColumns CallLineColumns();
 
+// What a notice in the buffer stands for. The lines alone say what every
+// other line stands for: an empty line no call, any other line one.
+struct [[gnu::packed]] NoticeRecord {
+  uint16_t TextEnd;  // index of the CR that ends the notice's text
+  uint32_t Calls;    // the calls its count tells of
+};
+
+// The lines grow up from the start of Text, the records of the notices
+// among them down from its end; the room between is free.
 struct LogBufferRecord {
-  char Text[LogBufferSize] = {};  // lines, each followed by CR LF
-  uint16_t NextFree = 1;          // 1-based index of the next free byte; 1: empty
+  char Text[LogBufferSize] = {};          // lines, each followed by CR LF; notice records
+  uint16_t NextFree = 1;                  // 1-based index of the next free byte; 1: empty
+  uint16_t RecordsStart = LogBufferSize;  // index of the last record stored; LogBufferSize: none
 };
 
 static_assert(__builtin_offsetof(LogBufferRecord, NextFree) == BUFFER_NEXT_FREE);
@@ -91,10 +101,10 @@ bool StoreLine(const CountedText& text);
 // Empties the buffer after a flush that wrote `written` of its `count`
 // bytes. The lines that did not reach the file are told by a notice before
 // the next line stored: a line counts as written once its text is in the
-// file, and a lost notice counts the lines it told of, so a folded run, a
-// full buffer or an earlier failed flush is never lost without a trace. A
-// line the write cut is ended (CR LF, or its LF) at the start of the next
-// write, so that every line of the file ends in CR LF.
+// file, and a lost notice counts the lines its record says it told of, so a
+// folded run, a full buffer or an earlier failed flush is never lost without
+// a trace. A line the write cut is ended (CR LF, or its LF) at the start of
+// the next write, so that every line of the file ends in CR LF.
 void AccountFlush(uint16_t written, uint16_t count);
 
 // Stores the notices of what is still untold (lines a flush missed, lines

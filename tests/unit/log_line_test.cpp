@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "capture/clock_columns.h"
@@ -83,6 +85,64 @@ TEST_F(LogLineTest, ClockColumnsPadWithZeroAndShowTheYearModulo100) {
   AppendChar(out, ' ');
   FormatDateColumn(out);
   EXPECT_EQ(ToString(out), "00:00:09.01 12/31/05");
+}
+
+// A flush that wrote only the first bytes of the buffer counts what the
+// lines it did not write stood for, as they were stored: a line whose text
+// reached the file is written, an empty line stands for no call, a notice
+// for the calls it told of. Their text says nothing: neither a notice
+// reworded with other digits in it nor a line that reads like a notice
+// changes a count.
+TEST_F(LogLineTest, AFailedFlushCountsWhatTheLinesNotWrittenStoodFor) {
+  const LogScenario run{0, 3, {{VersionLine, 65600, 0}, {CloseLine, 1, 0}}, "", 0, 0, 0};
+  // 3 lines of 28 characters and CR LF; an empty line; the notice of 65597
+  // more, its text from 92 to 145; an empty line; the close line, its text
+  // from 150 to 178.
+  const std::string notice = "< call repeated 65597 more times >";
+  const std::string reworded = "< 1991: 12 calls, 3 alike, 7 more>";
+  const std::string noticeLike = std::string(FoldWidth, ' ') + "< 500 >.";
+  ASSERT_EQ(reworded.size(), notice.size());
+  struct Cut {
+    uint16_t Written;
+    uint32_t Missed;
+  };
+  for (const Cut cut : {Cut{0, 3 + 65597 + 1}, Cut{30, 2 + 65597 + 1}, Cut{90, 65597 + 1}, Cut{145, 65597 + 1},
+                        Cut{146, 1}, Cut{178, 1}, Cut{179, 0}}) {
+    for (const bool rewrite : {false, true}) {
+      FoldState.FlushMissedCount = 0;
+      RunLogScenario(run);
+      ASSERT_EQ(std::string(LogBuffer.Text + 112, notice.size() + 2), notice + "\r\n");
+      if (rewrite) {
+        std::memcpy(LogBuffer.Text + 112, reworded.data(), reworded.size());
+        std::memcpy(LogBuffer.Text + 30, noticeLike.data(), noticeLike.size());  // the second line
+      }
+      AccountFlush(cut.Written, static_cast<uint16_t>(LogBuffer.NextFree - 1));
+      EXPECT_EQ(FoldState.FlushMissedCount, cut.Missed) << cut.Written << (rewrite ? " rewritten" : "");
+    }
+  }
+  FoldState.FlushMissedCount = 0;
+}
+
+// Folded runs fill the buffer with notices until lines are lost; the
+// records of the notices take room the lines do not overwrite. Two flushes
+// that write nothing, with the notices of what is untold between them, as
+// before the copy leaves, still count every call.
+TEST_F(LogLineTest, ABufferFullOfNoticesLosesNoCount) {
+  RunLogScenario(LogScenario{0, 3, {}, "", 0, 0, 0});
+  FoldState.FlushMissedCount = 0;
+  constexpr uint32_t Calls = 1000;
+  for (uint32_t i = 0; i != Calls; ++i) {
+    LogLineRecord line;
+    AppendText(line.Text, i / 5 % 2 ? VersionLine : CloseLine);  // runs of 5: 3 lines and a notice of 2
+    AppendLogLine(line, NoColumns);
+  }
+  ASSERT_NE(FoldState.MissedCount, 0u);
+  ASSERT_LE(LogBuffer.NextFree - 1, LogBuffer.RecordsStart);
+  AccountFlush(0, static_cast<uint16_t>(LogBuffer.NextFree - 1));
+  StoreUntoldNotices();
+  AccountFlush(0, static_cast<uint16_t>(LogBuffer.NextFree - 1));
+  EXPECT_EQ(FoldState.FlushMissedCount, Calls);
+  FoldState.FlushMissedCount = 0;
 }
 
 TEST_F(LogLineTest, StoreLineRefusesALineThatDoesNotFitAndKeepsTheBuffer) {

@@ -174,8 +174,8 @@ void RunInformationCase(const InformationCase& c, CountedText& out) {
 }
 
 uint16_t RunLogScenario(const LogScenario& scenario) {
+  EmptyLogBuffer();
   __builtin_memset(LogBuffer.Text, BufferCanary, sizeof LogBuffer.Text);
-  LogBuffer.NextFree = 1;
   ClearText(FoldState.PreviousLine);
   FoldState.RepeatCount = 0;
   FoldState.MissedCount = 0;
