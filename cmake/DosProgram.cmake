@@ -1,6 +1,12 @@
-# Rules for 16-bit DOS programs: g++ -m16 objects, linked by ld with our
-# linker script into an ELF (kept for its symbols and relocations), checked
-# by resident_check, then flattened to a .COM.
+# Rules for 16-bit DOS programs: g++ -m16 objects, linked with our linker
+# script into an ELF (kept for its symbols and relocations), checked by
+# resident_check, then flattened to a .COM.
+#
+# The C++ sources of a program's SOURCES are optimised as one at link time
+# (-flto in one partition: no local symbol is renamed). Installer sources are
+# compiled as they are, each on its own: their sections are renamed to .init.*
+# after compiling, which an optimised whole could no longer tell apart. The
+# resident functions they call therefore keep their global names.
 #
 # The objects are compiled by custom commands with exactly the flags below:
 # nothing of the host build (CMAKE_BUILD_TYPE, CXXFLAGS, CFLAGS, ASFLAGS,
@@ -19,6 +25,7 @@ set(VUZ_DOS_FLAGS
   -fno-jump-tables -malign-data=abi -fomit-frame-pointer -freg-struct-return
   -mpreferred-stack-boundary=2 -Wall -Wextra -Werror)
 set(VUZ_DOS_CXX_FLAGS -std=gnu++20)
+set(VUZ_DOS_LTO_FLAGS -flto -flto-partition=one)
 set(VUZ_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/src/platform/com.ld)
 
 # Platform sources every DOS program is linked with; the guard flags, as
@@ -50,6 +57,9 @@ function(_vuz_dos_object out_var target source kind)
   else()
     set(compiler ${CMAKE_CXX_COMPILER})
     set(flags ${VUZ_DOS_FLAGS} ${VUZ_DOS_CXX_FLAGS})
+    if(kind STREQUAL "RESIDENT")
+      list(APPEND flags ${VUZ_DOS_LTO_FLAGS})
+    endif()
   endif()
   set(compiled ${object})
   set(rename)
@@ -109,14 +119,16 @@ function(add_dos_program target)
   set(budget)
   set(check_mode)
   if(PROG_TRANSIENT)
-    set(budget --defsym=__resident_budget=0x10000)
+    set(budget -Wl,--defsym=__resident_budget=0x10000)
     set(check_mode --transient)
   endif()
 
   add_custom_command(
     OUTPUT ${com} ${elf}
-    COMMAND ld -m elf_i386 -z noexecstack --no-warn-rwx-segments ${budget} -T ${VUZ_LINKER_SCRIPT}
-            --gc-sections --emit-relocs -Map=${stem}.map -o ${elf} ${objects}
+    COMMAND ${CMAKE_CXX_COMPILER} ${VUZ_DOS_FLAGS} ${VUZ_DOS_LTO_FLAGS} -nostdlib -static
+            -Wl,-z,noexecstack,--no-warn-rwx-segments,--build-id=none ${budget}
+            -Wl,-T,${VUZ_LINKER_SCRIPT},--gc-sections,--emit-relocs,-Map=${stem}.map
+            -o ${elf} ${objects}
     COMMAND objcopy -O binary ${elf} ${com}
     COMMAND resident_check ${check_mode} ${elf} ${com}
     DEPENDS ${objects} ${VUZ_LINKER_SCRIPT} resident_check

@@ -11,7 +11,7 @@ void DefaultEntry();  // an IRET
 
 asm(".section .text.DefaultEntry, \"ax\"\n"
     ".globl DefaultEntry\n"
-    "DefaultEntry: iret\n"
+    "DefaultEntry: iretw\n"
     ".previous");
 
 void UnregisterModule() {

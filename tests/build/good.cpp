@@ -9,7 +9,9 @@ extern "C" char _resident_end[];
 volatile uint16_t Sink = 0;
 
 // Resident, but only installer code reads it: reported, not refused.
-constinit uint16_t OnlyForInstaller = 5;
+// Volatile: no write anywhere, and the whole-program optimiser would put
+// its value in place of the read.
+constinit volatile uint16_t OnlyForInstaller = 5;
 
 namespace {
 alignas(16) ResidentStack uint8_t HookStack[64];  // its top is _resident_end

@@ -26,16 +26,18 @@ void GuestCommandEntry();
 void GuestAbsoluteReadHook();
 InterruptResult GuestCommand(RegisterFrame& frame);
 
-// What the popups did, for the tests to read.
-constinit uint16_t AppendRuns = 0;      // lines appended
-constinit uint16_t LastError = 0;       // AX of the last failed DOS call in a popup, 0: none
-constinit FarPtr PopupDta = {0, 0};     // the DTA and PSP a popup saw
-constinit uint16_t PopupPsp = 0;
-constinit uint16_t NoDosRuns = 0;
-constinit uint16_t NestedSeen = 0;      // appends that ran while SlowPopup waited
-constinit uint16_t AbandonReached = 0;
-constinit uint16_t AfterAbandon = 0;
-constinit uint16_t CtrlCRuns = 0;
+// What the popups did, for the tests to read. The program itself never
+// reads most of them: `used` keeps them and their stores through link-time
+// optimisation.
+[[gnu::used]] constinit uint16_t AppendRuns = 0;      // lines appended
+[[gnu::used]] constinit uint16_t LastError = 0;       // AX of the last failed DOS call in a popup, 0: none
+[[gnu::used]] constinit FarPtr PopupDta = {0, 0};     // the DTA and PSP a popup saw
+[[gnu::used]] constinit uint16_t PopupPsp = 0;
+[[gnu::used]] constinit uint16_t NoDosRuns = 0;
+[[gnu::used]] constinit uint16_t NestedSeen = 0;      // appends that ran while SlowPopup waited
+[[gnu::used]] constinit uint16_t AbandonReached = 0;
+[[gnu::used]] constinit uint16_t AfterAbandon = 0;
+[[gnu::used]] constinit uint16_t CtrlCRuns = 0;
 constinit uint8_t AppendHandle = 0;
 constinit uint8_t SlowHandle = 0;
 constinit uint8_t AbandonHandle = 0;
