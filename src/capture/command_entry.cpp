@@ -8,6 +8,7 @@
 #include "capture/logged_functions.h"
 #include "capture/resident_settings.h"
 #include "decode/function_names.h"
+#include "monitors/watch.h"
 #include "platform/cpu.h"
 #include "platform/dos_services.h"
 #include "resident/manager_state.h"
@@ -15,6 +16,7 @@
 #include "resident/popups.h"
 #include "resident/psp_calls.h"
 #include "resident/residency.h"
+#include "resident/vector_slots.h"
 
 namespace {
 
@@ -145,6 +147,16 @@ void SetMonitor(RegisterFrame& frame, uint8_t) {
   if (Boolean* s = MonitorSwitch(frame.AL)) *s = frame.BL;
 }
 
+void Watch(RegisterFrame& frame, uint8_t) { frame.AL = static_cast<uint8_t>(WatchInterrupt(frame.AL)); }
+
+void Unwatch(RegisterFrame& frame, uint8_t) { frame.AL = static_cast<uint8_t>(UnwatchInterrupt(frame.AL)); }
+
+void ReadWatch(RegisterFrame& frame, uint8_t) {
+  const VectorSlot& slot = VectorSlots[WATCH_FIRST_SLOT + (frame.AL & (WatchCount - 1))];
+  frame.AL = slot.InUse;
+  frame.BL = slot.IntNo;
+}
+
 #define SETTING(field) __builtin_offsetof(ResidentSettingsRecord, field)
 #define OPTION(field) __builtin_offsetof(FunctionOption, field)
 
@@ -185,12 +197,21 @@ constexpr CommandDefinition Commands[] = {
     {ReadSetting, SETTING(FailedCallLogging)},         // 32
     {SetSetting, SETTING(FailedCallLogging)},          // 33
     {ReadSetting, SETTING(LoggingOn)},                 // 34; only the L hotkey sets it
+    {nullptr, 0},                                      // 35
+    {nullptr, 0},                                      // 36
+    {nullptr, 0},                                      // 37
+    {nullptr, 0},                                      // 38
+    {nullptr, 0},                                      // 39
+    {nullptr, 0},                                      // 40
+    {Watch, 0},                                        // 41
+    {Unwatch, 0},                                      // 42
+    {ReadWatch, 0},                                    // 43
 };
 
 #undef SETTING
 #undef OPTION
 
-static_assert(sizeof Commands / sizeof Commands[0] == Command::ReadLoggingOn + 1);
+static_assert(sizeof Commands / sizeof Commands[0] == Command::ReadWatch + 1);
 
 // A number that is not a command changes nothing. Popups come back on,
 // unless the command unloaded the copy: then they stay off for good.
