@@ -197,7 +197,10 @@ void DosKernel::Complete(const Registers& r, Carry carry) {
   now.SP = call.Entry.SP;
   now.CS = DosSegment;
   now.IP = exitPath_;
-  if (options_.BiosCalls && call.Entry.AH == 0x40) now.IP = diskExit_;
+  if (options_.BiosCalls && call.Entry.AH == 0x40) {
+    const OpenFile* file = files_.FileOf(call.Entry.BX);
+    if (file != nullptr && file->Dev == Device::None) now.IP = diskExit_;
+  }
   if (options_.BiosCalls && (call.Entry.AH == 0x2A || call.Entry.AH == 0x2C)) now.IP = clockExit_;
   now.Flags = machine_.Regs().Flags;
   machine_.SetRegs(now);

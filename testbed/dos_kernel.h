@@ -44,7 +44,7 @@ struct DosOptions {
   uint8_t CriticalErrorAllowed = 0x38;
   // The OEM number 30h reports in BH: which maker's DOS this is.
   uint8_t Oem = 0xFF;
-  // Handle writes (40h) reach the disk through INT 13h and the date and
+  // Handle writes (40h) to a file reach the disk through INT 13h and the date and
   // time (2Ah, 2Ch) come from INT 1Ah, through the vectors, as a real DOS's
   // drivers do it; otherwise the DOS serves them without the BIOS.
   bool BiosCalls = false;
