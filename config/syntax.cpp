@@ -17,8 +17,7 @@ void ShowSyntax() {
       "  WATCH nn ...      log these interrupts too (hex)   UNWATCH nn ... or ALL",
       "  UNLOAD            remove VUZ-TSR from memory",
       "Keywords in either case, / or - before them allowed. Exit codes: 0 done,",
-      "1 VUZ-TSR not resident, 2 bad argument (nothing changed),",
-      "3 unload or unwatch refused.",
+      "1 not resident, 2 bad argument (nothing changed), 3 unload or unwatch refused.",
   };
   for (const char* line : Syntax) WriteLine(line);
   ShowUsage();
