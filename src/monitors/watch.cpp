@@ -36,31 +36,31 @@ uint16_t RegisterOf(const RegisterFrame& frame, uint8_t i) {
   return reinterpret_cast<const uint16_t*>(&frame)[FRAME_AX / 2 - i];
 }
 
-void AppendRegister(CountedText& line, const RegisterFrame& frame, uint8_t i) {
-  AppendChar(line, ' ');
-  AppendChar(line, RegisterNames[2 * i]);
-  AppendChar(line, RegisterNames[2 * i + 1]);
-  AppendText(line, "=$");
-  Hex4(line, RegisterOf(frame, i));
-}
-
 // "Int $33 AX=$0003" as the Operation, then the BX, CX and DX sent, " ->",
-// and the registers that changed, CF and ZF when set on return. The frame
-// holds what the handler returned; it goes back to the caller unchanged.
+// and the registers that changed, CF and ZF when set on return: items 0 to
+// 3 are the registers sent, 4 to 11 those returned. The frame holds what
+// the handler returned; it goes back to the caller unchanged.
 InterruptResult LogWatchedCall(RegisterFrame& returned) {
   if (!MayLog(1)) return InterruptResult::Return;
-  const uint8_t watch = static_cast<uint8_t>((WatchStub - NearOffset(reinterpret_cast<const void*>(WatchStubs)) - WATCH_STUB_JUMP) / WATCH_STUB_SIZE);
+  const uint8_t watch = static_cast<uint8_t>(
+      static_cast<uint16_t>(WatchStub - WATCH_STUB_JUMP - NearOffset(reinterpret_cast<const void*>(WatchStubs))) / WATCH_STUB_SIZE);
   const uint8_t intNo = VectorSlots[WATCH_FIRST_SLOT + watch].IntNo;
   LogLineRecord record;
   CountedText& line = record.Text;
   AppendText(line, "Int $");
   Hex2(line, intNo);
-  AppendRegister(line, WatchSent, 0);
-  FitToWidth(line, 19);  // the Information column's blank comes with BX
-  for (uint8_t i = 1; i != 4; ++i) AppendRegister(line, WatchSent, i);
-  AppendText(line, " ->");
-  for (uint8_t i = 0; i != 8; ++i)
-    if (RegisterOf(returned, i) != RegisterOf(WatchSent, i)) AppendRegister(line, returned, i);
+  for (uint8_t item = 0; item != 12; ++item) {
+    if (item == 1) FitToWidth(line, 19);  // the Information column's blank comes with BX
+    if (item == 4) AppendText(line, " ->");
+    const uint8_t i = item < 4 ? item : static_cast<uint8_t>(item - 4);
+    const uint16_t value = RegisterOf(item < 4 ? WatchSent : returned, i);
+    if (item >= 4 && value == RegisterOf(WatchSent, i)) continue;
+    AppendChar(line, ' ');
+    AppendChar(line, RegisterNames[2 * i]);
+    AppendChar(line, RegisterNames[2 * i + 1]);
+    AppendText(line, "=$");
+    Hex4(line, value);
+  }
   if (returned.Flags & CarryFlag) AppendText(line, " CF");
   if (returned.Flags & ZeroFlag) AppendText(line, " ZF");
   AppendMonitorLine(record, intNo, WatchSent.AH);
