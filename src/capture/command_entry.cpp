@@ -16,7 +16,6 @@
 #include "resident/popups.h"
 #include "resident/psp_calls.h"
 #include "resident/residency.h"
-#include "resident/vector_slots.h"
 
 namespace {
 
@@ -147,16 +146,6 @@ void SetMonitor(RegisterFrame& frame, uint8_t) {
   if (Boolean* s = MonitorSwitch(frame.AL)) *s = frame.BL;
 }
 
-void Watch(RegisterFrame& frame, uint8_t) { frame.AL = static_cast<uint8_t>(WatchInterrupt(frame.AL)); }
-
-void Unwatch(RegisterFrame& frame, uint8_t) { frame.AL = static_cast<uint8_t>(UnwatchInterrupt(frame.AL)); }
-
-void ReadWatch(RegisterFrame& frame, uint8_t) {
-  const VectorSlot& slot = VectorSlots[WATCH_FIRST_SLOT + (frame.AL & (WatchCount - 1))];
-  frame.AL = slot.InUse;
-  frame.BL = slot.IntNo;
-}
-
 #define SETTING(field) __builtin_offsetof(ResidentSettingsRecord, field)
 #define OPTION(field) __builtin_offsetof(FunctionOption, field)
 
@@ -203,9 +192,9 @@ constexpr CommandDefinition Commands[] = {
     {nullptr, 0},                                      // 38
     {nullptr, 0},                                      // 39
     {nullptr, 0},                                      // 40
-    {Watch, 0},                                        // 41
-    {Unwatch, 0},                                      // 42
-    {ReadWatch, 0},                                    // 43
+    {WatchCommand, 0},                                 // 41
+    {UnwatchCommand, 0},                               // 42
+    {ReadWatchCommand, 0},                             // 43
 };
 
 #undef SETTING

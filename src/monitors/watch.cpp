@@ -30,7 +30,7 @@ uint8_t WatchSlotOf(uint8_t intNo) {
 }
 
 // AX, BX, CX, DX, SI, DI, DS, ES: from the frame's AX downwards.
-constexpr char RegisterNames[] = "AXBXCXDXSIDIDSES";
+constexpr char RegisterNames[8][6] = {" AX=$", " BX=$", " CX=$", " DX=$", " SI=$", " DI=$", " DS=$", " ES=$"};
 
 uint16_t RegisterOf(const RegisterFrame& frame, uint8_t i) {
   return reinterpret_cast<const uint16_t*>(&frame)[FRAME_AX / 2 - i];
@@ -55,10 +55,7 @@ InterruptResult LogWatchedCall(RegisterFrame& returned) {
     const uint8_t i = item < 4 ? item : static_cast<uint8_t>(item - 4);
     const uint16_t value = RegisterOf(item < 4 ? WatchSent : returned, i);
     if (item >= 4 && value == RegisterOf(WatchSent, i)) continue;
-    AppendChar(line, ' ');
-    AppendChar(line, RegisterNames[2 * i]);
-    AppendChar(line, RegisterNames[2 * i + 1]);
-    AppendText(line, "=$");
+    AppendText(line, RegisterNames[i]);
     Hex4(line, value);
   }
   if (returned.Flags & CarryFlag) AppendText(line, " CF");
@@ -67,9 +64,7 @@ InterruptResult LogWatchedCall(RegisterFrame& returned) {
   return InterruptResult::Return;
 }
 
-}  // namespace
-
-WatchAnswer WatchInterrupt(uint8_t intNo) {
+WatchAnswer Watch(uint8_t intNo) {
   if (WatchRuleOf(intNo) != WatchRule::Allowed) return WatchAnswer::NotAllowed;
   if (WatchSlotOf(intNo) != 0) return WatchAnswer::Done;
   for (uint8_t watch = 0; watch != WatchCount; ++watch)
@@ -77,12 +72,24 @@ WatchAnswer WatchInterrupt(uint8_t intNo) {
   return WatchAnswer::Full;
 }
 
-WatchAnswer UnwatchInterrupt(uint8_t intNo) {
+WatchAnswer Unwatch(uint8_t intNo) {
   const uint8_t slot = WatchSlotOf(intNo);
   if (slot == 0) return WatchAnswer::NotAllowed;
   if (!SameFarPtr(DosGetVector(intNo), VectorSlots[slot].NewHandler)) return WatchAnswer::Refused;
   RestoreVector(slot);
   return WatchAnswer::Done;
+}
+
+}  // namespace
+
+void WatchCommand(RegisterFrame& frame, uint8_t) { frame.AL = static_cast<uint8_t>(Watch(frame.AL)); }
+
+void UnwatchCommand(RegisterFrame& frame, uint8_t) { frame.AL = static_cast<uint8_t>(Unwatch(frame.AL)); }
+
+void ReadWatchCommand(RegisterFrame& frame, uint8_t) {
+  const VectorSlot& slot = VectorSlots[WATCH_FIRST_SLOT + (frame.AL & (WatchCount - 1))];
+  frame.AL = slot.InUse;
+  frame.BL = slot.IntNo;
 }
 
 extern "C" {

@@ -21,9 +21,13 @@ extern uint16_t WatchStub;
 extern InterruptEntryPoint WatchLinePoint;
 }
 
-// Hooks intNo through a free watch slot; a watched interrupt is Done at
-// once. Refused: an interrupt WatchRuleOf does not allow, or no free slot.
-WatchAnswer WatchInterrupt(uint8_t intNo);
-// Puts the vector back and frees the slot, while the vector is still the
-// watch's own; otherwise Refused, and the watch goes on.
-WatchAnswer UnwatchInterrupt(uint8_t intNo);
+// The command entry's commands (capture/commands.h), AL in and out.
+// Watch: hooks the interrupt through a free watch slot; an interrupt watched
+// already is Done at once; NotAllowed when WatchRuleOf refuses it, Full
+// without a free slot.
+void WatchCommand(RegisterFrame& frame, uint8_t);
+// Unwatch: puts the vector back and frees the slot while the vector is still
+// the watch's own; otherwise Refused, and the watch goes on.
+void UnwatchCommand(RegisterFrame& frame, uint8_t);
+// ReadWatch: watch AL (0 to 7): AL 1 when in use, BL its interrupt.
+void ReadWatchCommand(RegisterFrame& frame, uint8_t);
