@@ -271,6 +271,30 @@ TEST_F(WatchOwnWork, NoLineForTheFlushesDiskCallsItsClockReadsOrItsMouseCalls) {
   ExpectNoViolations();
 }
 
+// From inside DOS: the clock read of a 2Ch that is not logged, with InDOS
+// raised, gets its line, whose time column is made without DOS.
+TEST_F(WatchOwnWork, ACallFromInsideDosIsLoggedWithoutCallingDos) {
+  Install();
+  ASSERT_EQ(Vuz("WATCH 1A -2C TIME ON"), Done);
+  Mark();
+  Dos(0x2C00);
+  const std::vector<std::string> lines = Added();
+  ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(lines[0].starts_with(" $1A $00 Int $1A AX=$0000    BX=$0000 CX=$0000 DX=$")) << lines[0];
+  ExpectNoViolations();
+}
+
+// From a hardware interrupt handler: the BIOS's keyboard interrupt offers
+// each scan code to INT 15h function 4Fh.
+TEST_F(Watch, ACallFromAHardwareInterruptHandlerIsLogged) {
+  Install();
+  ASSERT_EQ(Vuz("WATCH 15"), Done);
+  Mark();
+  machine.TypeKey(0x1E, 'a');
+  EXPECT_EQ(Added(), (std::vector<std::string>{" $15 $4F Int $15 AX=$4F1E    BX=$0000 CX=$0000 DX=$0000 -> CF",
+                                               " $15 $4F Int $15 AX=$4F9E    BX=$0000 CX=$0000 DX=$0000 -> CF"}));
+}
+
 TEST_F(Watch, AProgramPollingTheKeyboardGivesFoldedLines) {
   Install();
   ASSERT_EQ(Vuz("WATCH 16"), Done);
