@@ -52,9 +52,9 @@ inline constexpr uint8_t SetReadWriteLogging = 31;
 inline constexpr uint8_t ReadFailedCallLogging = 32;
 inline constexpr uint8_t SetFailedCallLogging = 33;
 inline constexpr uint8_t ReadLoggingOn = 34;  // AL out; only the L hotkey changes it
-inline constexpr uint8_t Watch = 41;         // AL = interrupt in, a WatchAnswer out
-inline constexpr uint8_t Unwatch = 42;       // AL = interrupt in, a WatchAnswer out
-inline constexpr uint8_t ReadWatch = 43;     // AL = watch 0 to 7 in; AL out 1 in use, BL its interrupt
+inline constexpr uint8_t Watch = 41;      // AL = interrupt in, a WatchAnswer out
+inline constexpr uint8_t Unwatch = 42;    // AL = interrupt in, a WatchAnswer out
+inline constexpr uint8_t ReadWatch = 43;  // AL = watch 0 to 7 in; AL out 1 in use, BL its interrupt
 
 // What the unload's last flush could not write to the log file.
 inline uint32_t UnwrittenLines(const RegisterFrame& regs) { return static_cast<uint32_t>(regs.DX) << 16 | regs.BX; }
@@ -66,10 +66,10 @@ inline constexpr uint8_t TextBufferSize = 80;
 
 // What Watch and Unwatch answer in AL.
 enum class WatchAnswer : uint8_t {
-  Done = 0,       // watched (or already so), or no longer watched
-  NotAllowed = 1, // Watch: an interrupt WatchRuleOf refuses; Unwatch: not watched
-  Full = 2,       // Watch: every watch slot in use
-  Refused = 3,    // Unwatch: a later program has taken the vector over
+  Done = 0,        // watched (or already so), or no longer watched
+  NotAllowed = 1,  // Watch: an interrupt WatchRuleOf refuses; Unwatch: not watched
+  Full = 2,        // Watch: every watch slot in use
+  Refused = 3,     // Unwatch: a later program has taken the vector over
 };
 
 // Whether an interrupt may be watched, and if not, why.
