@@ -93,6 +93,10 @@ bool CheckWatches(const ActionList& list) {
         return false;
       }
       if (watched.Has(action.Al)) continue;
+      if (IsNil(PeekFarPtr(MakeFarPtr(0, static_cast<uint16_t>(action.Al * 4))))) {
+        RefuseInterrupt(WatchKeyword, action.Al, "no handler is installed for this interrupt; nothing to watch");
+        return false;
+      }
       if (++count > WatchLimit) {
         RefuseInterrupt(WatchKeyword, action.Al, "VUZ-TSR watches at most 8 interrupts; UNWATCH one first");
         return false;

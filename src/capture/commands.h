@@ -67,7 +67,7 @@ inline constexpr uint8_t TextBufferSize = 80;
 // What Watch and Unwatch answer in AL.
 enum class WatchAnswer : uint8_t {
   Done = 0,        // watched (or already so), or no longer watched
-  NotAllowed = 1,  // Watch: an interrupt WatchRuleOf refuses; Unwatch: not watched
+  NotAllowed = 1,  // Watch: an interrupt WatchRuleOf refuses, or a nil vector; Unwatch: not watched
   Full = 2,        // Watch: every watch slot in use
   Refused = 3,     // Unwatch: a later program has taken the vector over
 };

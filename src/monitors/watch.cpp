@@ -64,9 +64,12 @@ InterruptResult LogWatchedCall(RegisterFrame& returned) {
   return InterruptResult::Return;
 }
 
+// A vector without a handler stays so: a watch there would tell programs
+// that look at the vector that a driver is installed, and then jump to nil.
 WatchAnswer Watch(uint8_t intNo) {
   if (WatchRuleOf(intNo) != WatchRule::Allowed) return WatchAnswer::NotAllowed;
   if (WatchSlotOf(intNo) != 0) return WatchAnswer::Done;
+  if (IsNil(DosGetVector(intNo))) return WatchAnswer::NotAllowed;
   for (uint8_t watch = 0; watch != WatchCount; ++watch)
     if (InstallVector(intNo, static_cast<uint8_t>(WATCH_FIRST_SLOT + watch), StubOf(watch))) return WatchAnswer::Done;
   return WatchAnswer::Full;

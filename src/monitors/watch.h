@@ -23,8 +23,8 @@ extern InterruptEntryPoint WatchLinePoint;
 
 // The command entry's commands (capture/commands.h), AL in and out.
 // Watch: hooks the interrupt through a free watch slot; an interrupt watched
-// already is Done at once; NotAllowed when WatchRuleOf refuses it, Full
-// without a free slot.
+// already is Done at once; NotAllowed when WatchRuleOf refuses it or its
+// vector is nil, Full without a free slot.
 void WatchCommand(RegisterFrame& frame, uint8_t);
 // Unwatch: puts the vector back and frees the slot while the vector is still
 // the watch's own; otherwise Refused, and the watch goes on.

@@ -3,6 +3,7 @@
 // unload, and no line for anything the resident copy does itself.
 #include <gtest/gtest.h>
 
+#include "capture/commands.h"
 #include "expected_texts.h"
 #include "resident_logger.h"
 
@@ -153,7 +154,7 @@ TEST_F(Watch, CallsAreLoggedWithWhatChangedAndReturnExactlyWhatTheyReturnWithout
 TEST_F(Watch, RefusedInterruptsAndANinthWatchChangeNothing) {
   Install();
   const std::vector<uint32_t> installed = Vectors();
-  ASSERT_EQ(Vuz("WATCH 33 67 2F 60"), Done);
+  ASSERT_EQ(Vuz("WATCH 33 2F 10 13"), Done);
   const std::string hardware = ": a hardware interrupt, not a service; VUZ-TSR cannot watch it\r\n";
   const std::string handler = ": a handler that DOS or the BIOS calls, not a service; VUZ-TSR cannot watch it\r\n";
   const std::string noReturn = ": it ends the program and does not come back; VUZ-TSR cannot watch it\r\n";
@@ -175,11 +176,12 @@ TEST_F(Watch, RefusedInterruptsAndANinthWatchChangeNothing) {
       {"WATCH 11", "WATCH 11" + logged},
       {"WATCH 26", "WATCH 26" + logged},
       {"WATCH 28", "WATCH 28: DOS idle, where VUZ-TSR writes its log; VUZ-TSR cannot watch it\r\n"},
+      {"WATCH 66", "WATCH 66: no handler is installed for this interrupt; nothing to watch\r\n"},
       // Four watched and five more asked for (33 again is no new one).
-      {"WATCH 10 13 33 14 15 1A", "WATCH 1A: VUZ-TSR watches at most 8 interrupts; UNWATCH one first\r\n"},
+      {"WATCH 14 15 33 16 17 1A", "WATCH 1A: VUZ-TSR watches at most 8 interrupts; UNWATCH one first\r\n"},
       {"WATCH", "WATCH: give interrupt numbers in hex after it, such as 33 or 2F\r\n"},
       {"WATCH ON", "WATCH ON: give interrupt numbers in hex after it, such as 33 or 2F\r\n"},
-      {"UNWATCH 10", "UNWATCH 10: VUZ-TSR does not watch this interrupt\r\n"},
+      {"UNWATCH 67", "UNWATCH 67: VUZ-TSR does not watch this interrupt\r\n"},
   };
   const std::vector<uint32_t> vectors = Vectors();
   for (const auto& c : refused) {
@@ -187,14 +189,34 @@ TEST_F(Watch, RefusedInterruptsAndANinthWatchChangeNothing) {
     EXPECT_EQ(screen, c.Message + expected::NothingChanged);
     EXPECT_EQ(Vectors(), vectors) << c.Arguments;
   }
-  EXPECT_EQ(Watching(), "  Watching           WATCH 33 67 2F 60");
+  EXPECT_EQ(Watching(), "  Watching           WATCH 33 2F 10 13");
   // Numbers end where a keyword starts.
-  ASSERT_EQ(Vuz("WATCH 10 13 15 TIME ON"), Done);
+  ASSERT_EQ(Vuz("WATCH 14 15 16 TIME ON"), Done);
   EXPECT_EQ(Setting(VUZ_SETTING(ShowTime)), 1);
-  EXPECT_EQ(Watching(), "  Watching           WATCH 33 67 2F 60 10 13 15");
+  EXPECT_EQ(Watching(), "  Watching           WATCH 33 2F 10 13 14 15 16");
   EXPECT_EQ(Vuz("UNWATCH ALL"), Done);
   EXPECT_EQ(Watching(), "  Watching           WATCH none");
   EXPECT_EQ(Vectors(), installed);
+}
+
+// The command entry refuses what VUZ.COM would not ask for: it may be
+// called by any program.
+TEST_F(Watch, CommandsAnswerInAL) {
+  Install();
+  const std::vector<uint32_t> installed = Vectors();
+  const struct {
+    uint8_t Ah, Al, Answer;
+  } commands[] = {
+      {::Command::Watch, 0x08, 1}, {::Command::Watch, 0x21, 1}, {::Command::Watch, 0x66, 1},  // nil vector
+      {::Command::Unwatch, 0x33, 1},
+  };
+  for (const auto& c : commands) EXPECT_EQ(Command(c.Ah, c.Al).AL, c.Answer) << int(c.Ah) << " " << int(c.Al);
+  EXPECT_EQ(Vectors(), installed);
+  for (uint8_t n : {0x33, 0x33, 0x2F, 0x10, 0x13, 0x14, 0x15, 0x16, 0x17}) EXPECT_EQ(Command(::Command::Watch, n).AL, 0);
+  EXPECT_EQ(Command(::Command::Watch, 0x1A).AL, 2);  // a ninth
+  const RegisterFrame last = Command(::Command::ReadWatch, 7);
+  EXPECT_EQ(last.AL, 1);
+  EXPECT_EQ(last.BL, 0x17);
 }
 
 TEST_F(Watch, UnwatchIsRefusedUnderALaterHookAndGrantedWhenItStepsAside) {
