@@ -57,14 +57,7 @@ class Vuz : public ResidentProgramTest {
     ASSERT_TRUE(tsr.Symbol("ResidentSettings") && tsr.Symbol("FunctionOptions") && tsr.Symbol("LogFileName"));
   }
 
-  // Runs VUZ.COM; its exit code, with its output in `screen`.
-  uint8_t Run(const std::string& arguments) {
-    machine.ClearScreen();
-    const RunResult run = machine.Run(VUZ_COM, arguments);
-    EXPECT_EQ(run.End, Ending::Exited) << arguments << ": " << run.FaultText;
-    screen = machine.ScreenText();
-    return run.ExitCode;
-  }
+  uint8_t Run(const std::string& arguments) { return RunVuz(machine, arguments, screen); }
   // VUZ.COM refuses the arguments, names the one at fault in `message` and
   // changes nothing.
   void ExpectRefused(const std::string& arguments, const std::string& message) {

@@ -52,32 +52,16 @@ void InstallDrivers(Testbed& machine, std::vector<Registers>& seen) {
   });
 }
 
-RegisterFrame Regs(uint16_t ax, uint16_t flags = 0) {
-  RegisterFrame regs{};
-  regs.AX = ax;
-  regs.BX = 0x1111;
-  regs.CX = 0x2222;
-  regs.DX = 0x3333;
-  regs.SI = 0x5151;
-  regs.DI = 0xD1D1;
-  regs.BP = 0xBBBB;
-  regs.DS = 0x7000;
-  regs.ES = 0x7100;
-  regs.Flags = flags;
-  return regs;
-}
-
 class Watch : public ResidentLogger {
  public:
   explicit Watch(const Options& options = WithMouse()) : ResidentLogger(options) {}
 
-  // Runs VUZ.COM; its exit code, with what it wrote in `screen`.
-  uint8_t Vuz(const std::string& arguments) {
-    machine.ClearScreen();
-    const RunResult run = machine.Run(VUZ_COM, arguments);
-    EXPECT_EQ(run.End, Ending::Exited) << arguments << ": " << run.FaultText;
-    screen = machine.ScreenText();
-    return run.ExitCode;
+  uint8_t Vuz(const std::string& arguments) { return RunVuz(machine, arguments, screen); }
+  // A call with canaries in the registers, BX = 1111h, and the flags given.
+  RegisterFrame Regs(uint16_t ax, uint16_t flags = 0) const {
+    RegisterFrame regs = Sent(static_cast<uint8_t>(ax >> 8), static_cast<uint8_t>(ax), 0x1111);
+    regs.Flags = flags;
+    return regs;
   }
   // The settings screen's line of the watches.
   std::string Watching() {
@@ -110,15 +94,15 @@ TEST_F(Watch, CallsAreLoggedWithWhatChangedAndReturnExactlyWhatTheyReturnWithout
   EXPECT_EQ(Watching(), "  Watching           WATCH 33 67 2F 60");
   Mark();
   const WatchedCall calls[] = {
-      {0x33, Regs(0x0000), " $33 $00 Int $33 AX=$0000    BX=$1111 CX=$2222 DX=$3333 -> AX=$FFFF BX=$0002"},
-      {0x33, Regs(0x0003), " $33 $00 Int $33 AX=$0003    BX=$1111 CX=$2222 DX=$3333 -> BX=$0000 CX=$0000 DX=$0000"},
+      {0x33, Regs(0x0000), " $33 $00 Int $33 AX=$0000    BX=$1111 CX=$C1C1 DX=$D2D2 -> AX=$FFFF BX=$0002"},
+      {0x33, Regs(0x0003), " $33 $00 Int $33 AX=$0003    BX=$1111 CX=$C1C1 DX=$D2D2 -> BX=$0000 CX=$0000 DX=$0000"},
       // Nobody answers: nothing changes; ZF as sent is set on return.
-      {0x2F, Regs(0x1600, ZeroFlag), " $2F $16 Int $2F AX=$1600    BX=$1111 CX=$2222 DX=$3333 -> ZF"},
-      {0x67, Regs(0x4100, CarryFlag), " $67 $41 Int $67 AX=$4100    BX=$1111 CX=$2222 DX=$3333 -> AX=$0000 BX=$D000 CF"},
-      {0x67, Regs(0x4600), " $67 $46 Int $67 AX=$4600    BX=$1111 CX=$2222 DX=$3333 -> AX=$0040"},
-      {0x60, Regs(0x0102), " $60 $01 Int $60 AX=$0102    BX=$1111 CX=$2222 DX=$3333 -> SI=$0606 DI=$0000 DS=$0060 ES=$0061 CF"},
+      {0x2F, Regs(0x1600, ZeroFlag), " $2F $16 Int $2F AX=$1600    BX=$1111 CX=$C1C1 DX=$D2D2 -> ZF"},
+      {0x67, Regs(0x4100, CarryFlag), " $67 $41 Int $67 AX=$4100    BX=$1111 CX=$C1C1 DX=$D2D2 -> AX=$0000 BX=$D000 CF"},
+      {0x67, Regs(0x4600), " $67 $46 Int $67 AX=$4600    BX=$1111 CX=$C1C1 DX=$D2D2 -> AX=$0040"},
+      {0x60, Regs(0x0102), " $60 $01 Int $60 AX=$0102    BX=$1111 CX=$C1C1 DX=$D2D2 -> SI=$0606 DI=$0000 DS=$0060 ES=$0061 CF"},
       // Every register changed: the line is cut as every line is.
-      {0x60, Regs(0x0103), " $60 $01 Int $60 AX=$0103    BX=$1111 CX=$2222 DX=$3333 -> AX=$AAAA BX=$BBBB CX=$CCCC DX=$DDDD SI=$"},
+      {0x60, Regs(0x0103), " $60 $01 Int $60 AX=$0103    BX=$1111 CX=$C1C1 DX=$D2D2 -> AX=$AAAA BX=$BBBB CX=$CCCC DX=$DDDD SI=$"},
   };
   std::vector<std::string> lines;
   for (const WatchedCall& c : calls) {
@@ -233,7 +217,7 @@ TEST_F(Watch, UnwatchIsRefusedUnderALaterHookAndGrantedWhenItStepsAside) {
   EXPECT_EQ(Watching(), "  Watching           WATCH 33");
   Int(0x33, Regs(0x0003));
   EXPECT_EQ(Added(), std::vector<std::string>{
-                         " $33 $00 Int $33 AX=$0003    BX=$1111 CX=$2222 DX=$3333 -> BX=$0000 CX=$0000 DX=$0000"});
+                         " $33 $00 Int $33 AX=$0003    BX=$1111 CX=$C1C1 DX=$D2D2 -> BX=$0000 CX=$0000 DX=$0000"});
   machine.SetVector(0x33, watch);  // the later program steps aside
   EXPECT_EQ(Vuz("UNWATCH 33"), Done);
   EXPECT_EQ(Vectors(), installed);
@@ -289,7 +273,7 @@ TEST_F(WatchOwnWork, NoLineForTheFlushesDiskCallsItsClockReadsOrItsMouseCalls) {
   const std::vector<std::string> lines = Added();
   ASSERT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
   for (int i = 0; i != 3; ++i) EXPECT_TRUE(lines[i].starts_with(" $21 $30 Get DOS Version")) << lines[i];
-  EXPECT_TRUE(lines[3].starts_with(" $13 $00 Int $13 AX=$0000    BX=$1111 CX=$2222 DX=$0080 -> ")) << lines[3];
+  EXPECT_TRUE(lines[3].starts_with(" $13 $00 Int $13 AX=$0000    BX=$1111 CX=$C1C1 DX=$0080 -> ")) << lines[3];
   ExpectNoViolations();
 }
 
@@ -323,7 +307,7 @@ TEST_F(Watch, AProgramPollingTheKeyboardGivesFoldedLines) {
   Mark();
   for (int i = 0; i != 20; ++i) Int(0x16, Regs(0x0100));
   LoggedCall();  // ends the run
-  const std::string poll = " $16 $01 Int $16 AX=$0100    BX=$1111 CX=$2222 DX=$3333 -> ZF";
+  const std::string poll = " $16 $01 Int $16 AX=$0100    BX=$1111 CX=$C1C1 DX=$D2D2 -> ZF";
   EXPECT_EQ(Added(), (std::vector<std::string>{poll, poll, poll, "", std::string(20, ' ') + "< call repeated 17 more times >",
                                                "", VersionLine.substr(0, VersionLine.size() - 2)}));
 }
