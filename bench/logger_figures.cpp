@@ -5,7 +5,9 @@
 #include "figures.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,46 @@ struct Logger {
   }
 };
 
+// The code and data of the watches' own files (the shared hook, the stubs,
+// the line, watching and unwatching), as the link map of VUZ-TSR.COM places
+// them; all of it is resident.
+uint64_t WatchResidentBytes() {
+  std::string map = VUZ_TSR_COM;
+  map.replace(map.rfind(".COM"), 4, ".map");
+  std::ifstream in(map);
+  const std::regex placed(R"(^ (\.(text|data|bss|rodata)\S*)?\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+\S*/monitors/watch(_hook\.S|\.cpp)\.o$)");
+  bool linked = false;
+  std::string section;
+  uint64_t bytes = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("Linker script and memory map")) linked = true;
+    if (line.starts_with(" .")) section = line.substr(1, line.find_first_of(" \t", 1) - 1);
+    std::smatch m;
+    if (!linked || !std::regex_match(line, m, placed)) continue;
+    const std::string name = m[1].matched ? m[1].str() : section;
+    if (std::regex_match(name, std::regex(R"(\.(text|data|bss|rodata).*)"))) bytes += std::stoull(m[4], nullptr, 16);
+  }
+  if (bytes == 0) {
+    std::cerr << "bench: no watch sections in " << map << "\n";
+    std::exit(1);
+  }
+  return bytes;
+}
+
+// INT 2Fh watched: calls that nobody answers, each with its line.
+void WatchedCallFigure(Logger& logger) {
+  logger.Command(41, 0x2F);
+  constexpr uint16_t Functions[] = {0x1600, 0x4300, 0x1680, 0xB800, 0x1100, 0x4A10, 0xAE00, 0x1200, 0x4F00, 0x1A00};
+  uint64_t before = logger.Ours();
+  for (uint16_t ax : Functions) {
+    RegisterFrame regs{};
+    regs.AX = ax;
+    logger.Machine.Interrupt(0x2F, regs);
+  }
+  Figure("watched-call-mean-instructions", (logger.Ours() - before) / std::size(Functions));
+  Figure("watch-resident-bytes", WatchResidentBytes());
+}
+
 void CallFigures() {
   Logger logger{Options{}};
   logger.Machine.Idle(40);               // the heading reaches the file
@@ -101,6 +143,7 @@ void CallFigures() {
   const unsigned dated = logger.MixedWorkload();
   Figure("logged-int21-mean-with-time-and-date-instructions", (logger.Ours() - before) / dated);
   Figure("resident-bytes", logger.Paragraphs * 16u);
+  WatchedCallFigure(logger);
 }
 
 uint16_t LargestFreeBlock(Testbed& machine) {
@@ -136,6 +179,22 @@ void Hotkey(Testbed& machine, uint8_t scan) {
   machine.Idle(60);
 }
 
+// The same calls with logging off (the L hotkey): passed on at once.
+void WatchOffFigure() {
+  Logger logger{Options{}};
+  logger.Command(41, 0x2F);
+  Hotkey(logger.Machine, 0x26);  // L: logging off
+  logger.Machine.SetTimerPeriod(0);
+  constexpr unsigned Calls = 100;
+  const uint64_t before = logger.Ours();
+  for (unsigned i = 0; i != Calls; ++i) {
+    RegisterFrame regs{};
+    regs.AX = 0x1600;
+    logger.Machine.Interrupt(0x2F, regs);
+  }
+  Figure("watch-off-instructions", (logger.Ours() - before) / Calls);
+}
+
 void StackFigures() {
   Logger logger{Options{}};
   Testbed& machine = logger.Machine;
@@ -164,5 +223,6 @@ void StackFigures() {
 void LoggerFigures() {
   CallFigures();
   UpperMemoryFigures();
+  WatchOffFigure();
   StackFigures();
 }

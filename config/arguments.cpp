@@ -71,6 +71,7 @@ class Reader {
   bool ReadKeyword(const Argument& argument, uint8_t from);
   bool ReadSwitch(const Argument& argument, const SwitchKeyword& keyword);
   bool ReadValue(const Argument& argument, const char* why);
+  bool ReadInterrupts(const Argument& argument, ActionKind kind);
   bool Add(Action action) {
     list_.Items[list_.Count++] = action;
     return true;
@@ -80,13 +81,47 @@ class Reader {
   ActionList& list_;
   Argument value_;  // the parameter after a keyword
   bool fileGiven_ = false;
+  bool pending_ = false;  // value_ holds a parameter not yet read
 };
 
 bool Reader::ReadAll() {
   list_.Count = 0;
   Argument argument;
-  while (list_.Count != MaxActions && parameters_.Next(argument))
+  while (list_.Count != MaxActions) {
+    if (pending_) {
+      pending_ = false;
+      ClearText(argument);
+      AppendText(argument, value_);
+    } else if (!parameters_.Next(argument)) {
+      break;
+    }
     if (!Read(argument)) return false;
+  }
+  return true;
+}
+
+// WATCH and UNWATCH: one or more interrupt numbers in hex after them (for
+// UNWATCH also ALL). The first parameter that is none is read on its own.
+bool Reader::ReadInterrupts(const Argument& argument, ActionKind kind) {
+  const char* why = kind == ActionKind::Watch ? "give interrupt numbers in hex after it, such as 33 or 2F"
+                                              : "give watched interrupt numbers in hex, or ALL, after it";
+  if (!ReadValue(argument, why)) return false;
+  if (kind == ActionKind::Unwatch && IsKeyword(value_, 0, "ALL")) return Add({ActionKind::UnwatchAll, 0, 0, 0, 0});
+  bool any = false;
+  for (;;) {
+    uint8_t at = 0;
+    const int n = HexNumber(value_, at);
+    if (n < 0 || at != value_.Length) break;
+    if (list_.Count == MaxActions) return true;
+    Add({kind, 0, static_cast<uint8_t>(n), 0, 0});
+    any = true;
+    if (!parameters_.Next(value_)) return true;
+  }
+  if (!any) {
+    RejectArgument(argument, why, &value_);
+    return false;
+  }
+  pending_ = true;
   return true;
 }
 
@@ -121,6 +156,8 @@ bool Reader::ReadKeyword(const Argument& argument, uint8_t from) {
   if (IsKeyword(argument, from, "DEFAULT")) return Add({ActionKind::Default, 0, 0, 0, 0});
   if (IsKeyword(argument, from, "CLEAR")) return Add({ActionKind::Command, Command::ClearLog, 0, 0, 0});
   if (IsKeyword(argument, from, "UNLOAD")) return Add({ActionKind::Unload, 0, 0, 0, 0});
+  if (IsKeyword(argument, from, WatchKeyword)) return ReadInterrupts(argument, ActionKind::Watch);
+  if (IsKeyword(argument, from, "UNWATCH")) return ReadInterrupts(argument, ActionKind::Unwatch);
   if (IsKeyword(argument, from, RepeatKeyword)) {
     uint16_t limit = 0;
     if (!ReadValue(argument, "give the number of alike lines, 0 to 65535, after it")) return false;

@@ -12,6 +12,9 @@ enum class ActionKind : uint8_t {
   LogFile,   // the log file named by LogFileArgument
   Unload,
   Help,
+  Watch,       // interrupt Al watched
+  Unwatch,     // interrupt Al no longer watched
+  UnwatchAll,  // every watch ended
 };
 
 struct Action {

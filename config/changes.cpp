@@ -3,7 +3,9 @@
 
 #include "capture/commands.h"
 #include "decode/value_format.h"
+#include "keywords.h"
 #include "log_file_name.h"
+#include "shared/console.h"
 #include "shared/resident_copy.h"
 
 namespace {
@@ -31,11 +33,101 @@ void RefuseSelection(const Action& action) {
                                                     : "VUZ-TSR cannot log any of these functions");
 }
 
+// "WATCH 2F", as the argument was meant.
+void RefuseInterrupt(const char* keyword, uint8_t intNo, const char* why) {
+  FixedText<12> argument;
+  AppendText(argument, keyword);
+  AppendChar(argument, ' ');
+  Hex2(argument, intNo);
+  RejectArgument(argument, why);
+}
+
+const char* WatchRefusal(WatchRule rule) {
+  switch (rule) {
+    case WatchRule::Hardware:
+      return "a hardware interrupt, not a service; VUZ-TSR cannot watch it";
+    case WatchRule::Handler:
+      return "a handler that DOS or the BIOS calls, not a service; VUZ-TSR cannot watch it";
+    case WatchRule::NoReturn:
+      return "it ends the program and does not come back; VUZ-TSR cannot watch it";
+    case WatchRule::Logged:
+      return "VUZ-TSR logs this interrupt already";
+    case WatchRule::Idle:
+      return "DOS idle, where VUZ-TSR writes its log; VUZ-TSR cannot watch it";
+    case WatchRule::Allowed:
+      break;
+  }
+  return nullptr;
+}
+
+// The interrupts watched now, one bit each.
+struct InterruptSet {
+  uint8_t Bits[32] = {};
+  bool Has(uint8_t n) const { return (Bits[n >> 3] >> (n & 7)) & 1; }
+  void Add(uint8_t n) { Bits[n >> 3] = static_cast<uint8_t>(Bits[n >> 3] | 1 << (n & 7)); }
+};
+
+// Every watch in use: AL = 1 and BL its interrupt.
+template <typename Visit>
+void ForEachWatch(Visit visit) {
+  for (uint8_t watch = 0; watch != WatchLimit; ++watch) {
+    const RegisterFrame regs = CallEntry(Command::ReadWatch, watch);
+    if (regs.AL != 0) visit(regs.BL);
+  }
+}
+
+// Watches allowed, no more than WatchLimit in all, and only watched ones
+// to end; "refused" when one is not.
+bool CheckWatches(const ActionList& list) {
+  InterruptSet watched;
+  uint8_t count = 0;
+  ForEachWatch([&](uint8_t n) {
+    watched.Add(n);
+    ++count;
+  });
+  for (uint8_t i = 0; i != list.Count; ++i) {
+    const Action& action = list.Items[i];
+    if (action.Kind == ActionKind::Watch) {
+      if (const char* why = WatchRefusal(WatchRuleOf(action.Al))) {
+        RefuseInterrupt(WatchKeyword, action.Al, why);
+        return false;
+      }
+      if (watched.Has(action.Al)) continue;
+      if (IsNil(PeekFarPtr(MakeFarPtr(0, static_cast<uint16_t>(action.Al * 4))))) {
+        RefuseInterrupt(WatchKeyword, action.Al, "no handler is installed for this interrupt; nothing to watch");
+        return false;
+      }
+      if (++count > WatchLimit) {
+        RefuseInterrupt(WatchKeyword, action.Al, "VUZ-TSR watches at most 8 interrupts; UNWATCH one first");
+        return false;
+      }
+      watched.Add(action.Al);
+    } else if (action.Kind == ActionKind::Unwatch && !watched.Has(action.Al)) {
+      RefuseInterrupt("UNWATCH", action.Al, "VUZ-TSR does not watch this interrupt");
+      return false;
+    }
+  }
+  return true;
+}
+
+// Says so when the watch cannot end: a program started later has taken
+// the vector over. The watch goes on.
+bool Unwatch(uint8_t intNo) {
+  if (static_cast<WatchAnswer>(ReadByte(Command::Unwatch, intNo)) != WatchAnswer::Refused) return true;
+  FixedText<4> number;
+  Hex2(number, intNo);
+  WriteString("Unable to unwatch INT ");
+  WriteCounted(number);
+  WriteLine("h: a program started after VUZ-TSR has taken it over. VUZ-TSR still watches it.");
+  return false;
+}
+
 void SetSelected(unsigned function, bool selected) {
   CallEntry(selected ? Command::SelectFunction : Command::DeselectFunction, static_cast<uint8_t>(function));
 }
 
-void MakeChange(const Action& action) {
+// False when an unwatch was refused.
+bool MakeChange(const Action& action) {
   switch (action.Kind) {
     case ActionKind::Command:
       CallEntry(action.Ah, action.Al, action.Bx);
@@ -53,10 +145,21 @@ void MakeChange(const Action& action) {
     case ActionKind::LogFile:
       SendEntryText(Command::SetLogFileName, SettledLogFile);
       break;
+    case ActionKind::Watch:
+      CallEntry(Command::Watch, action.Al);
+      break;
+    case ActionKind::Unwatch:
+      return Unwatch(action.Al);
+    case ActionKind::UnwatchAll: {
+      bool done = true;
+      ForEachWatch([&](uint8_t n) { done = Unwatch(n) && done; });
+      return done;
+    }
     case ActionKind::Unload:
     case ActionKind::Help:
       break;
   }
+  return true;
 }
 
 }  // namespace
@@ -73,13 +176,15 @@ bool CheckChanges(const ActionList& list) {
     }
     if (action.Kind == ActionKind::LogFile) logFile = true;
   }
+  if (!CheckWatches(list)) return false;
   return !logFile || SettleLogFileName(LogFileArgument, SettledLogFile);
 }
 
-UnloadResult MakeChanges(const ActionList& list, uint32_t& unwritten) {
+UnloadResult MakeChanges(const ActionList& list, uint32_t& unwritten, bool& unwatchRefused) {
   bool unload = false;
+  unwatchRefused = false;
   for (uint8_t i = 0; i != list.Count; ++i) {
-    MakeChange(list.Items[i]);
+    if (!MakeChange(list.Items[i])) unwatchRefused = true;
     if (list.Items[i].Kind == ActionKind::Unload) unload = true;
   }
   if (!unload) return UnloadResult::NotAsked;

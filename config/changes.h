@@ -12,4 +12,5 @@ enum class UnloadResult : uint8_t { NotAsked, Unloaded, Refused };
 
 // Makes the changes in the order given; an unload comes after all others.
 // Unloaded: `unwritten` gets the lines that did not reach the log file.
-UnloadResult MakeChanges(const ActionList& list, uint32_t& unwritten);
+// `unwatchRefused`: an UNWATCH was refused (and said so).
+UnloadResult MakeChanges(const ActionList& list, uint32_t& unwritten, bool& unwatchRefused);

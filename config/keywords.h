@@ -37,3 +37,5 @@ inline constexpr SwitchKeyword SwitchKeywords[] = {
 // The keywords that take a value.
 inline constexpr char RepeatKeyword[] = "REPEAT";  // a decimal number of alike lines
 inline constexpr char FileKeyword[] = "FILE";      // the log file's name
+inline constexpr char WatchKeyword[] = "WATCH";    // interrupt numbers in hex
+inline constexpr uint8_t WatchLimit = 8;           // watches the resident copy has

@@ -34,7 +34,8 @@ extern "C" [[noreturn]] void ProgramMain() {
   }
   if (!CheckChanges(Actions)) Halt(ExitCodes::BadArgument);
   uint32_t unwritten = 0;
-  switch (MakeChanges(Actions, unwritten)) {
+  bool unwatchRefused = false;
+  switch (MakeChanges(Actions, unwritten, unwatchRefused)) {
     case UnloadResult::Unloaded:
       ReportUnloaded(unwritten);
       Halt(ExitCodes::Done);
@@ -45,6 +46,7 @@ extern "C" [[noreturn]] void ProgramMain() {
     case UnloadResult::NotAsked:
       break;
   }
+  if (unwatchRefused) Halt(ExitCodes::Refused);
   ShowSettings();
   Halt(ExitCodes::Done);
 }

@@ -70,6 +70,22 @@ void LogFileRow() {
   }
 }
 
+// "WATCH 33 67 2F" in the order they were asked for, or "WATCH none".
+void WatchRow() {
+  Line line;
+  StartRow(line, "Watching");
+  AppendText(line, WatchKeyword);
+  const uint8_t empty = line.Length;
+  for (uint8_t watch = 0; watch != WatchLimit; ++watch) {
+    const RegisterFrame regs = CallEntry(Command::ReadWatch, watch);
+    if (regs.AL == 0) continue;
+    AppendChar(line, ' ');
+    Hex2(line, regs.BL);
+  }
+  if (line.Length == empty) AppendText(line, " none");
+  Show(line);
+}
+
 void RepeatRow() {
   Line line;
   StartRow(line, "Repeat limit");
@@ -158,6 +174,7 @@ void ShowSettings() {
   SwitchRow("Columns", SettingsRow::Columns);
   RepeatRow();
   SwitchRow("Monitors", SettingsRow::Monitors);
+  WatchRow();
   SwitchRow("Sound", SettingsRow::Sound);
   SwitchRow("Handle read/write", SettingsRow::ReadWrite);
   SwitchRow("Failed calls", SettingsRow::FailedCalls);

@@ -14,9 +14,10 @@ void ShowSyntax() {
       "  SOUND ON|OFF      sounds                REPEAT n  alike lines before folding",
       "  +nn -nn +nn-mm    select, deselect DOS functions (hex)   +ALL -ALL DEFAULT",
       "  FILE name         log to that file      CLEAR     empty the log file",
+      "  WATCH nn ...      log these interrupts too (hex)   UNWATCH nn ... or ALL",
       "  UNLOAD            remove VUZ-TSR from memory",
       "Keywords in either case, / or - before them allowed. Exit codes: 0 done,",
-      "1 VUZ-TSR not resident, 2 bad argument (nothing changed), 3 unload refused.",
+      "1 not resident, 2 bad argument (nothing changed), 3 unload or unwatch refused.",
   };
   for (const char* line : Syntax) WriteLine(line);
   ShowUsage();

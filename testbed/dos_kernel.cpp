@@ -78,6 +78,20 @@ void DosKernel::BuildDosSegment() {
   m.AddTrap(DosSegment, dos.TrapPoint(), [this] { LeaveDos(); });
   dos.Iret();
   m.SetVector(0x21, MakeFarPtr(DosSegment, entry));
+  // The drivers' BIOS calls (BiosCalls), with the results kept around them.
+  diskExit_ = dos.Here();
+  dos.Bytes({0x50, 0x53, 0x51, 0x52, 0x06});        // push ax, bx, cx, dx, es
+  dos.Bytes({0xB8, 0x01, 0x03, 0xB9, 0x01, 0x00});  // mov ax, 0301h; mov cx, 1
+  dos.Bytes({0xBA, 0x80, 0x00, 0x0E, 0x07});        // mov dx, 0080h; push cs; pop es
+  dos.Bytes({0x31, 0xDB});                          // xor bx, bx
+  dos.Int(0x13);
+  dos.Bytes({0x07, 0x5A, 0x59, 0x5B, 0x58});        // pop es, dx, cx, bx, ax
+  dos.Jmp(exitPath_);
+  clockExit_ = dos.Here();
+  dos.Bytes({0x50, 0x51, 0x52, 0xB4, 0x00});        // push ax, cx, dx; mov ah, 0
+  dos.Int(0x1A);
+  dos.Bytes({0x5A, 0x59, 0x58});                    // pop dx, cx, ax
+  dos.Jmp(exitPath_);
 
   auto trapThenIret = [&](uint8_t n, std::function<void()> handler) {
     uint16_t at = dos.Here();
@@ -186,6 +200,11 @@ void DosKernel::Complete(const Registers& r, Carry carry) {
   now.SP = call.Entry.SP;
   now.CS = DosSegment;
   now.IP = exitPath_;
+  if (options_.BiosCalls && call.Entry.AH == 0x40) {
+    const OpenFile* file = files_.FileOf(call.Entry.BX);
+    if (file != nullptr && file->Dev == Device::None) now.IP = diskExit_;
+  }
+  if (options_.BiosCalls && (call.Entry.AH == 0x2A || call.Entry.AH == 0x2C)) now.IP = clockExit_;
   now.Flags = machine_.Regs().Flags;
   machine_.SetRegs(now);
   if (carry != Carry::Keep) machine_.SetFrameFlag(FlagCarry, carry == Carry::Set);

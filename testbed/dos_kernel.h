@@ -51,6 +51,10 @@ struct DosOptions {
   // Paragraphs of the one upper memory block an XMS driver hands out, which
   // DOS does not know of; 0: no XMS driver.
   uint16_t XmsUpperParagraphs = 0;
+  // Handle writes (40h) to a file reach the disk through INT 13h and the date and
+  // time (2Ah, 2Ch) come from INT 1Ah, through the vectors, as a real DOS's
+  // drivers do it; otherwise the DOS serves them without the BIOS.
+  bool BiosCalls = false;
 };
 
 // One call to the DOS's INT 21h entry that has not returned yet.
@@ -167,6 +171,8 @@ class DosKernel {
   uint16_t inDosOffset_ = 0;
   uint16_t criticalErrorOffset_ = 0;
   uint16_t exitPath_ = 0;
+  uint16_t diskExit_ = 0;   // exitPath_ after INT 13h write of a sector (BiosCalls)
+  uint16_t clockExit_ = 0;  // exitPath_ after INT 1Ah read of the ticks (BiosCalls)
   uint16_t runEnd_ = 0;
   std::vector<DosCall> calls_;
   uint16_t currentPsp_ = 0;

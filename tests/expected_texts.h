@@ -85,6 +85,7 @@ inline std::string SettingsOfANewCopy(const std::string& residentPart) {
     "  Columns            TIME OFF  DATE OFF  INTNUM ON  FNNUM ON\r\n"
     "  Repeat limit       REPEAT 3  (alike lines kept before folding)\r\n"
     "  Monitors           INT11 ON  INT12 ON  INT25 ON  INT26 ON\r\n"
+    "  Watching           WATCH none\r\n"
     "  Sound              SOUND ON\r\n"
     "  Handle read/write  READWRITE OFF\r\n"
     "  Failed calls       FAILED OFF\r\n"

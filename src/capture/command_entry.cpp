@@ -8,6 +8,7 @@
 #include "capture/logged_functions.h"
 #include "capture/resident_settings.h"
 #include "decode/function_names.h"
+#include "monitors/watch.h"
 #include "platform/cpu.h"
 #include "platform/dos_services.h"
 #include "resident/manager_state.h"
@@ -180,12 +181,21 @@ constexpr CommandDefinition Commands[] = {
     {ReadSetting, SETTING(FailedCallLogging)},         // 32
     {SetSetting, SETTING(FailedCallLogging)},          // 33
     {ReadSetting, SETTING(LoggingOn)},                 // 34; only the L hotkey sets it
+    {nullptr, 0},                                      // 35
+    {nullptr, 0},                                      // 36
+    {nullptr, 0},                                      // 37
+    {nullptr, 0},                                      // 38
+    {nullptr, 0},                                      // 39
+    {nullptr, 0},                                      // 40
+    {WatchCommand, 0},                                 // 41
+    {UnwatchCommand, 0},                               // 42
+    {ReadWatchCommand, 0},                             // 43
 };
 
 #undef SETTING
 #undef OPTION
 
-static_assert(sizeof Commands / sizeof Commands[0] == Command::ReadLoggingOn + 1);
+static_assert(sizeof Commands / sizeof Commands[0] == Command::ReadWatch + 1);
 
 // A number that is not a command changes nothing. Popups come back on,
 // unless the command unloaded the copy: then they stay off for good.

@@ -52,6 +52,9 @@ inline constexpr uint8_t SetReadWriteLogging = 31;
 inline constexpr uint8_t ReadFailedCallLogging = 32;
 inline constexpr uint8_t SetFailedCallLogging = 33;
 inline constexpr uint8_t ReadLoggingOn = 34;  // AL out; only the L hotkey changes it
+inline constexpr uint8_t Watch = 41;      // AL = interrupt in, a WatchAnswer out
+inline constexpr uint8_t Unwatch = 42;    // AL = interrupt in, a WatchAnswer out
+inline constexpr uint8_t ReadWatch = 43;  // AL = watch 0 to 7 in; AL out 1 in use, BL its interrupt
 
 // What the unload's last flush could not write to the log file.
 inline uint32_t UnwrittenLines(const RegisterFrame& regs) { return static_cast<uint32_t>(regs.DX) << 16 | regs.BX; }
@@ -60,6 +63,33 @@ inline uint32_t UnwrittenLines(const RegisterFrame& regs) { return static_cast<u
 inline constexpr uint8_t TextBufferSize = 80;
 
 }  // namespace Command
+
+// What Watch and Unwatch answer in AL.
+enum class WatchAnswer : uint8_t {
+  Done = 0,        // watched (or already so), or no longer watched
+  NotAllowed = 1,  // Watch: an interrupt WatchRuleOf refuses, or a nil vector; Unwatch: not watched
+  Full = 2,        // Watch: every watch slot in use
+  Refused = 3,     // Unwatch: a later program has taken the vector over
+};
+
+// Whether an interrupt may be watched, and if not, why.
+enum class WatchRule : uint8_t {
+  Allowed,
+  Hardware,     // 08h-0Fh, 70h-77h: hardware interrupts
+  Handler,      // 1Bh, 1Ch, 22h-24h: handlers DOS and the BIOS call, not services
+  NoReturn,     // 20h, 27h: they end the program
+  Logged,       // 11h, 12h, 21h, 25h, 26h: logged already
+  Idle,         // 28h: DOS idle, where the resident copy does its own work
+};
+
+constexpr WatchRule WatchRuleOf(uint8_t n) {
+  if ((n >= 0x08 && n <= 0x0F) || (n >= 0x70 && n <= 0x77)) return WatchRule::Hardware;
+  if (n == 0x1B || n == 0x1C || (n >= 0x22 && n <= 0x24)) return WatchRule::Handler;
+  if (n == 0x20 || n == 0x27) return WatchRule::NoReturn;
+  if (n == 0x11 || n == 0x12 || n == 0x21 || n == 0x25 || n == 0x26) return WatchRule::Logged;
+  if (n == 0x28) return WatchRule::Idle;
+  return WatchRule::Allowed;
+}
 
 // The selectors of ReadMonitor and SetMonitor: the numbers of the interrupts
 // they stand for, in decimal.

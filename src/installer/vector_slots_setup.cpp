@@ -4,17 +4,6 @@
 #include "platform/dos_services.h"
 #include "platform/exit_chain.h"
 
-bool InstallVector(uint8_t intNo, uint8_t slot, FarPtr handler) {
-  if (!IsVectorSlot(slot) || VectorSlots[slot].InUse) return false;
-  VectorSlot& s = VectorSlots[slot];
-  s.IntNo = intNo;
-  s.OldVector = DosGetVector(intNo);
-  DosSetVector(intNo, handler);
-  s.NewHandler = handler;
-  s.InUse = 1;
-  return true;
-}
-
 bool InstallHooks(const HookDefinition* hooks, uint8_t count) {
   for (uint8_t i = 0; i != count; ++i)
     if (!InstallVector(hooks[i].IntNo, hooks[i].Slot, OwnHandler(hooks[i].Handler))) return false;

@@ -9,10 +9,6 @@
 // chain; runs once at start-up, before anything else.
 void VectorSlotsStartup();
 
-// Hooks intNo through the slot; false, with nothing changed, for a slot
-// number outside 1 to 30 or a slot in use.
-bool InstallVector(uint8_t intNo, uint8_t slot, FarPtr handler);
-
 // An interrupt taken over through a slot by one of our handlers.
 struct HookDefinition {
   uint8_t IntNo;

@@ -12,22 +12,22 @@
 #include "resident/guard_flags.h"
 #include "resident/vector_slots.h"
 
-namespace {
-
-// LoggingOn and nobody writing the buffer; InsideLogger is the entry
-// point's busy byte, so it was clear when the monitor was entered.
+// InsideLogger is the entry point's busy byte, so it was clear when the
+// monitor was entered.
 bool MayLog(Boolean own) {
   return ResidentSettings.LoggingOn && !GuardFlags.BufferBusy && own;
 }
 
 // In# is the interrupt. These services have no function number: Fn# shows
-// AH, as sent to INT 25h and 26h, and for INT 11h and 12h the high byte of
-// the word the BIOS answered.
+// AH, as sent to INT 25h and 26h (and to a watched interrupt), and for INT
+// 11h and 12h the high byte of the word the BIOS answered.
 void AppendMonitorLine(LogLineRecord& record, uint8_t intNo, uint8_t ah) {
   record.InterruptNumber = intNo;
   record.FunctionNumber = ah;
   AppendLogLine(record, CallLineColumns());
 }
+
+namespace {
 
 void LogDiskRequest(const RegisterFrame& frame, const char* operation, uint8_t intNo) {
   LogLineRecord record;

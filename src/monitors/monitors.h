@@ -1,6 +1,10 @@
 // The monitors of the absolute disk services (INT 25h, 26h), the equipment
 // list (INT 11h) and the memory size (INT 12h).
 #pragma once
+#include <stdint.h>
+
+#include "capture/log_line.h"
+#include "capture/resident_settings.h"
 
 extern "C" {
 void AbsoluteReadMonitor();
@@ -8,3 +12,8 @@ void AbsoluteWriteMonitor();
 void EquipmentMonitor();
 void MemorySizeMonitor();
 }
+
+// LoggingOn, nobody writing the buffer, and the monitor's own switch.
+bool MayLog(Boolean own);
+// Stores a monitor's line: In# the interrupt, Fn# `ah`.
+void AppendMonitorLine(LogLineRecord& record, uint8_t intNo, uint8_t ah);

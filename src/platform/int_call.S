@@ -10,13 +10,20 @@
         .type DosCall, @function
 # DosCall(RegisterFrame* regs /* EAX */)
 DosCall:
-        incb    GuardFlags + GUARD_OWN_DOS_CALL
         movl    %eax, %edx
         movb    $0x21, %al
+        # falls into OwnIntCall
+        .size DosCall, . - DosCall
+
+        .globl OwnIntCall
+        .type OwnIntCall, @function
+# OwnIntCall(intNo /* AL */, RegisterFrame* regs /* EDX */)
+OwnIntCall:
+        incb    GuardFlags + GUARD_OWN_DOS_CALL
         calll   IntCall
         decb    GuardFlags + GUARD_OWN_DOS_CALL
         retl
-        .size DosCall, . - DosCall
+        .size OwnIntCall, . - OwnIntCall
 
         .section .text.IntCall, "ax"
         .globl IntCall

@@ -48,8 +48,13 @@ inline RegisterFrame ServiceFrame(uint16_t ax) {
 // and so must not raise it.
 #ifdef VUZ_TARGET_DOS
 extern "C" void DosCall(RegisterFrame& regs);
+// Any other interrupt the resident copy calls for itself (the mouse driver
+// around a popup), with OwnDosCall raised the same way, so that a watch of
+// that interrupt does not log it.
+extern "C" void OwnIntCall(uint8_t intNo, RegisterFrame& regs);
 #else
 inline void DosCall(RegisterFrame& regs) { IntCall(0x21, regs); }
+inline void OwnIntCall(uint8_t intNo, RegisterFrame& regs) { IntCall(intNo, regs); }
 #endif
 
 inline bool CallFailed(const RegisterFrame& regs) { return (regs.Flags & CarryFlag) != 0; }

@@ -9,7 +9,7 @@
 struct GuardFlagsRecord {
   uint8_t BufferBusy;      // the log buffer or the log file is being written (a count: BufferWrite nests)
   uint8_t InsideLogger;    // a call is being logged
-  uint8_t OwnDosCall;      // the program calls DOS for itself (DosCall): a count, calls may nest
+  uint8_t OwnDosCall;      // the program calls DOS (DosCall) or a watched service (OwnIntCall) for itself: a count, calls may nest
   uint8_t ManagerDosBusy;  // a popup runs in the DOS context
 };
 

@@ -54,7 +54,7 @@ void ClearBusy(uint16_t bit) {
 void Mouse(uint16_t function) {
   if (!MousePresent) return;
   RegisterFrame regs = ServiceFrame(function);
-  IntCall(0x33, regs);
+  OwnIntCall(0x33, regs);
 }
 
 int ForegroundIndex(uint8_t intNo) {

@@ -31,3 +31,7 @@
 #define ABSOLUTE_WRITE_SLOT 18
 #define EQUIPMENT_SLOT 19
 #define MEMORY_SIZE_SLOT 20
+
+/* The watches of VUZ WATCH: one slot each, the first at WATCH_FIRST_SLOT */
+#define WATCH_FIRST_SLOT 21
+#define WATCH_COUNT 8

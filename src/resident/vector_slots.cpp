@@ -16,6 +16,17 @@ void RestoreVectorsAtExit() {
   RestoreAllVectors();
 }
 
+bool InstallVector(uint8_t intNo, uint8_t slot, FarPtr handler) {
+  if (!IsVectorSlot(slot) || VectorSlots[slot].InUse) return false;
+  VectorSlot& s = VectorSlots[slot];
+  s.IntNo = intNo;
+  s.OldVector = DosGetVector(intNo);
+  DosSetVector(intNo, handler);
+  s.NewHandler = handler;
+  s.InUse = 1;
+  return true;
+}
+
 void RestoreVector(uint8_t slot) {
   if (!IsVectorSlot(slot) || !VectorSlots[slot].InUse) return;
   VectorSlot& s = VectorSlots[slot];

@@ -31,6 +31,11 @@ inline FarPtr& PreviousDosVector() { return VectorSlots[DOS_SLOT].OldVector; }
 
 inline bool IsVectorSlot(uint8_t slot) { return slot >= 1 && slot <= VectorSlotCount; }
 
+// Hooks intNo through the slot; false, with nothing changed, for a slot
+// number outside 1 to 30 or a slot in use. Resident: the watches of VUZ
+// WATCH take their slots at run time.
+bool InstallVector(uint8_t intNo, uint8_t slot, FarPtr handler);
+
 // Puts the saved vector back, whatever the vector holds now, and frees the
 // slot; ignores a bad or free slot.
 void RestoreVector(uint8_t slot);

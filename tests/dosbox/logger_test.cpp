@@ -103,6 +103,30 @@ TEST(LoggerInDosBox, KeepsTheFullStateOfTheProgramItInterrupts) {
   EXPECT_EQ(result.Files.at("VUZ.LOG"), Heading() + version + version + version);
 }
 
+// Watching the mouse driver (which DOSBox has) and the multiplex interrupt:
+// the calls of a program appear in the log with what came back.
+TEST(LoggerInDosBox, LogsTheCallsOfWatchedInterrupts) {
+  dosbox::RunRequest request = dosbox::WithHostFiles({VUZ_TSR_COM, VUZ_COM, WATCHES_COM, WAIT_COM});
+  request.Commands = {{.Line = "VUZ-TSR.COM vuz.log"}, {.Line = "VUZ.COM WATCH 33 2F"}, {.Line = "WATCHES.COM"},
+                      {.Line = "WAIT.COM"}};
+
+  const dosbox::RunResult result = dosbox::RunHeadless(request);
+
+  ASSERT_FALSE(result.TimedOut) << result.Log;
+  EXPECT_EQ(result.Commands[1].ExitCode, 0);
+  EXPECT_NE(result.Commands[1].Output.find("\r\n  Watching           WATCH 33 2F\r\n"), std::string::npos)
+      << result.Commands[1].Output;
+  EXPECT_EQ(result.Commands[2].ExitCode, 0);
+  // DOSBox's answers: a mouse with three buttons, at the middle of the
+  // screen; no Windows; an XMS driver.
+  EXPECT_EQ(result.Files.at("VUZ.LOG"),
+            Heading() +
+                " $33 $00 Int $33 AX=$0000    BX=$1111 CX=$2222 DX=$3333 -> AX=$FFFF BX=$0003\r\n"
+                " $33 $00 Int $33 AX=$0003    BX=$1111 CX=$2222 DX=$3333 -> BX=$0000 CX=$0140 DX=$0064\r\n"
+                " $2F $16 Int $2F AX=$1600    BX=$1111 CX=$2222 DX=$3333 ->\r\n"
+                " $2F $43 Int $2F AX=$4300    BX=$1111 CX=$2222 DX=$3333 -> AX=$4380\r\n");
+}
+
 // One run: L while a program waits for a key (off), a marker, L again (on);
 // then C; then U, with the free memory measured before installation, while
 // installed and after the unload. The shell's COPY does not go through

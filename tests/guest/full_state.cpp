@@ -8,6 +8,9 @@
 // The calls start right after a tick and the first spin right after them:
 // their lines still wait when it starts.
 //
+// With "I" first on its command line, the three calls are INT 61h instead
+// (whatever handler the vector holds, with AX = 3000h as well).
+//
 // One line per step, the spins numbered from 1: "calls: kept", or "spin 1:
 // changed ESP FS", naming what came back other than it went in. Exit code
 // 0 when everything was kept.
@@ -89,13 +92,13 @@ void Report(const char* step, uint16_t changed) {
 }
 
 // Three calls of 30h, which gives its results in AX, BX and CX, right after a tick.
-uint16_t Calls() {
+uint16_t Calls(void (*call)(const CallState*)) {
   for (const uint16_t tick = PeekWord(TickCount); PeekWord(TickCount) == tick;) {
   }
   uint16_t changed = 0;
   for (int i = 0; i != 3; ++i) {
     const CallState sent = Sent(0x3000);
-    WorkloadCall(&sent);
+    call(&sent);
     changed = static_cast<uint16_t>(changed | Changed(sent, WorkloadReturned, 0x7));
   }
   return changed;
@@ -131,7 +134,9 @@ uint16_t TicksToSpin(uint16_t (&ticks)[9]) {
 extern "C" [[noreturn]] void ProgramMain() {
   uint16_t ticks[9];
   const uint16_t spins = TicksToSpin(ticks);
-  const uint16_t calls = Calls();
+  const bool int61 = PeekByte(MakeFarPtr(OwnSegment(), CommandTail)) >= 2 &&
+                     PeekByte(MakeFarPtr(OwnSegment(), CommandTail + 2)) == 'I';
+  const uint16_t calls = Calls(int61 ? WorkloadInt61 : WorkloadCall);
   uint16_t changed = calls;
   char step[] = "spin 1";
   for (uint16_t i = 0; i != spins; ++i) {

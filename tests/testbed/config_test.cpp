@@ -11,6 +11,7 @@
 #include "capture/function_options.h"
 #include "expected_texts.h"
 #include "resident_helpers.h"
+#include "capture/commands.h"
 #include "resident_logger.h"
 #include "testbed/testbed.h"
 
@@ -56,14 +57,7 @@ class Vuz : public ResidentProgramTest {
     ASSERT_TRUE(tsr.Symbol("ResidentSettings") && tsr.Symbol("FunctionOptions") && tsr.Symbol("LogFileName"));
   }
 
-  // Runs VUZ.COM; its exit code, with its output in `screen`.
-  uint8_t Run(const std::string& arguments) {
-    machine.ClearScreen();
-    const RunResult run = machine.Run(VUZ_COM, arguments);
-    EXPECT_EQ(run.End, Ending::Exited) << arguments << ": " << run.FaultText;
-    screen = machine.ScreenText();
-    return run.ExitCode;
-  }
+  uint8_t Run(const std::string& arguments) { return RunVuz(machine, arguments, screen); }
   // VUZ.COM refuses the arguments, names the one at fault in `message` and
   // changes nothing.
   void ExpectRefused(const std::string& arguments, const std::string& message) {
@@ -380,7 +374,7 @@ TEST_F(Vuz, QuestionMarkShowsTheSyntaxOfBothPrograms) {
     EXPECT_EQ(Run(question), Done) << question;
     EXPECT_TRUE(screen.starts_with("VUZ [setting ...]   shows the settings of the resident VUZ-TSR, or changes them\r\n")) << screen;
     EXPECT_TRUE(screen.ends_with(loggerUsage)) << screen;
-    EXPECT_NE(screen.find("3 unload refused."), std::string::npos);
+    EXPECT_NE(screen.find("3 unload or unwatch refused."), std::string::npos);
     EXPECT_LE(Lines(screen).size(), 24u);
   }
 }
@@ -435,6 +429,7 @@ TEST_F(Entry, CommandsThirtyToThirtyFourReadAndSetTheirSettingsOnly) {
   }
 }
 
+// 41 to 43 are the watches' (watch_test.cpp).
 TEST_F(Entry, CommandZeroAndThirtyFiveToTwoFiftyFiveDoNothing) {
   Install();
   const FarPtr options = At("FunctionOptions");
@@ -442,7 +437,8 @@ TEST_F(Entry, CommandZeroAndThirtyFiveToTwoFiftyFiveDoNothing) {
   const std::string table = machine.ReadBlock(options, sizeof(FunctionOptionsRecord));
   const std::string name = LogFileName();
   std::vector<unsigned> commands = {0};
-  for (unsigned ah = 35; ah <= 255; ++ah) commands.push_back(ah);
+  for (unsigned ah = 35; ah <= 255; ++ah)
+    if (ah < ::Command::Watch || ah > ::Command::ReadWatch) commands.push_back(ah);
   for (unsigned ah : commands) {
     const RegisterFrame regs = Command(static_cast<uint8_t>(ah), 0x3D);
     EXPECT_EQ(regs.AX, ah << 8 | 0x3D) << ah;

@@ -172,6 +172,16 @@ void ExpectSameCxToEs(const Got& got, const Want& want) {
   EXPECT_EQ(got.ES, want.ES);
 }
 
+// Runs VUZ.COM on a cleared screen: its exit code, with what it wrote in
+// `screen`.
+inline uint8_t RunVuz(Testbed& machine, const std::string& arguments, std::string& screen) {
+  machine.ClearScreen();
+  const RunResult run = machine.Run(VUZ_COM, arguments);
+  EXPECT_EQ(run.End, Ending::Exited) << arguments << ": " << run.FaultText;
+  screen = machine.ScreenText();
+  return run.ExitCode;
+}
+
 // A testbed and the program a test made resident on it, with its symbols.
 class ResidentProgramTest : public ::testing::Test {
  public:

@@ -227,6 +227,23 @@ TEST_F(FullState, SurvivesLoggedCallsTheFlushAndAHotkey) {
   ExpectNoViolations();
 }
 
+// The same with the calls made to a watched interrupt (INT 61h, whose
+// handler only returns), each with its line.
+TEST_F(FullState, SurvivesWatchedCalls) {
+  machine.SetVector(0x61, machine.Vector(0x2F));  // an IRET nobody else uses
+  Install();
+  ASSERT_EQ(machine.Run(VUZ_COM, "WATCH 61").End, Ending::Exited);
+  machine.Idle(3);
+  machine.ClearScreen();
+  const RunResult run = machine.Run(FULLSTAT_COM, "I 4");
+  ASSERT_EQ(run.End, Ending::Exited) << run.FaultText;
+  EXPECT_EQ(machine.ScreenText(), "calls: kept\r\nspin 1: kept\r\n");
+  EXPECT_EQ(run.ExitCode, 0);
+  machine.Idle(3);
+  EXPECT_NE(File().find(" $61 $30 Int $61 AX=$3000    BX=$B0B0 CX=$C0C0 DX=$D0D0 ->"), std::string::npos) << File();
+  ExpectNoViolations();
+}
+
 // A log file named relative to the current directory at installation stays
 // that file: the logger neither scatters its lines into the directories the
 // programs it watches go to, nor leaves files there for them to find.
