@@ -9,15 +9,14 @@
 
 constexpr uint8_t FirstPhrase = 0x80;
 
-// The phrases, chosen by the bytes they save over all those texts: the packer
-// puts the longest that matches in place of its characters. A phrase is 2 to
+// The phrases, chosen by the bytes they save over all those texts. A phrase is 2 to
 // 255 characters; all together take at most 255 bytes.
 inline constexpr const char* PhraseList[] = {
-    "te", "Re", "re", "le", "t ", "ri", " (", "d ", "ar", "or", " D", "at", "nd", "er", "ec", "ro", "tr", " S", " C",
-    "es", ", ", "al", "NW", " F", "et ", "NW ", "-> ", "Set", "ntr", " Co", "ock", "ate", " re", "nt ", " -> ", "FCB ",
-    "IOC ", "Get ", "vice", "Read", "File", "Set ", "rive", "ntry", "lock", " Set", " Rec", "cord", " File", "found",
-    " Flag", " read", "andle", "Error ", "Drive ", " bytes", " Record", "egment ", "Release", "Handle ", "Create ",
-    "Get/Set ", "successful", "Verify Flag", " matching file",
+    "te", "Re", "re", "le", "t ", "ri", " (", "d ", "ar", "or", " D", "at", "nd", "er", "ec", " F", "ro", " S", " C",
+    "es", ", ", "al", "NW", "nt", "Se", "NW ", "-> ", " Co", "ock", "ate", "nt ", " St", "loc", " -> ", "FCB ",
+    "IOC ", "Get ", "vice", "Read", "File", "Set ", "rive", "ntry", "lock", " Set", " byt", "ate ", " File", "found",
+    " Flag", " read", "andle", "Get D", "Error ", "Direct", "gment ", " Record", "Release", "Handle ", "Get/Set",
+    " Phys R", "nknown ", "successful", " paragraphs", " matching file",
 };
 constexpr unsigned PhraseCount = sizeof PhraseList / sizeof PhraseList[0];
 
@@ -40,38 +39,39 @@ consteval unsigned Length(const char* text) {
   return length;
 }
 
-// The number of the longest phrase at the start of the `length` characters
-// of `text`, with its length; length 0 when none matches.
-struct Match {
-  uint8_t Number;
-  uint8_t Length;
-};
-
-consteval Match LongestPhrase(const char* text, unsigned length) {
-  Match best{};
-  for (unsigned number = 0; number != PhraseCount; ++number) {
-    const char* phrase = PhraseList[number];
-    const unsigned size = Length(phrase);
-    unsigned same = 0;
-    while (same != size && same != length && text[same] == phrase[same]) ++same;
-    if (same == size && size > best.Length) best = Match{static_cast<uint8_t>(number), static_cast<uint8_t>(size)};
-  }
-  return best;
+// Whether `phrase` stands at the start of the `length` characters of `text`.
+consteval bool StandsAt(const char* phrase, const char* text, unsigned length) {
+  for (unsigned i = 0; phrase[i] != '\0'; ++i)
+    if (i == length || text[i] != phrase[i]) return false;
+  return true;
 }
 
 // Packs `length` characters of `text` into `out` (or only counts them when
-// `out` is null) and gives the number of bytes.
+// `out` is null) and gives the number of bytes: the fewest bytes the phrases
+// allow, found from the end of the text backwards.
 consteval unsigned Pack(const char* text, unsigned length, uint8_t* out) {
-  Require(PhraseCount <= 0x100 - FirstPhrase);
-  unsigned at = 0;
-  for (unsigned i = 0; i != length; ++at) {
+  Require(PhraseCount <= 0x100 - FirstPhrase && length <= 0xFF);
+  unsigned fewest[0x100] = {};  // bytes for the characters from i on
+  unsigned phrase[0x100] = {};  // the phrase number at i, PhraseCount for none
+  for (unsigned i = length; i-- != 0;) {
     Require(text[i] >= 0x20 && text[i] <= 0x7E);
-    const Match match = LongestPhrase(text + i, length - i);
-    if (out != nullptr) out[at] = match.Length != 0 ? static_cast<uint8_t>(FirstPhrase + match.Number)
-                                                    : static_cast<uint8_t>(text[i]);
-    i += match.Length != 0 ? match.Length : 1;
+    fewest[i] = 1 + fewest[i + 1];
+    phrase[i] = PhraseCount;
+    for (unsigned number = 0; number != PhraseCount; ++number) {
+      const unsigned size = Length(PhraseList[number]);
+      if (StandsAt(PhraseList[number], text + i, length - i) && 1 + fewest[i + size] < fewest[i]) {
+        fewest[i] = 1 + fewest[i + size];
+        phrase[i] = number;
+      }
+    }
   }
-  return at;
+  for (unsigned i = 0, at = 0; i != length; ++at) {
+    const bool isPhrase = phrase[i] != PhraseCount;
+    if (out != nullptr)
+      out[at] = isPhrase ? static_cast<uint8_t>(FirstPhrase + phrase[i]) : static_cast<uint8_t>(text[i]);
+    i += isPhrase ? Length(PhraseList[phrase[i]]) : 1;
+  }
+  return fewest[0];
 }
 
 }  // namespace phrases
