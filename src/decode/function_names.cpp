@@ -460,11 +460,7 @@ constexpr PackedNames Names = PackNames();
 
 // ---- Lookup ---------------------------------------------------------------
 
-void AppendName(CountedText& out, const uint8_t* name) { AppendPhrased(out, name + 1, name[0]); }
-
-const uint8_t* SkipEntry(const uint8_t* entry) {
-  return entry + 1 + (*entry <= MaxFunctionNameLength ? *entry : 0);
-}
+void AppendName(CountedText& out, const uint8_t* name) { AppendPhrased(out, name + 1, name + 1 + name[0]); }
 
 const uint8_t* SkipCountedName(const uint8_t* name) { return name + 1 + *name; }
 
@@ -476,7 +472,7 @@ const uint8_t* FindEntry(uint8_t function) {
     index = static_cast<uint8_t>(function - FirstNetWareFunction + LastDosFunction + 1);
   }
   const uint8_t* entry = Names.Entries + Names.EntryStarts[index / EntriesPerStart];
-  for (index %= EntriesPerStart; index != 0; --index) entry = SkipEntry(entry);
+  for (index %= EntriesPerStart; index != 0; --index) entry += 1 + (*entry <= MaxFunctionNameLength ? *entry : 0);
   return entry;
 }
 

@@ -80,6 +80,7 @@ enum TextOp : uint8_t {
   OpElse,           // skip: reached from the true branch, skip the else branch
   OpStop,           // the function's text ends here
 };
+static_assert(OpStop < FirstLiteral, "an operation is not packed text");
 
 // Register operands: the byte offset in RegisterFrame, with Returned for the
 // registers after the call and ByteRegister for one byte of a word.

@@ -36,16 +36,29 @@ constexpr PackedPhrases Phrases = PackPhrases();
 
 }  // namespace
 
-void AppendPhrased(CountedText& out, const uint8_t* packed, uint8_t count) {
-  const uint8_t* const end = packed + count;
-  while (packed != end) {
-    const uint8_t* run = packed;
+// Each piece (a phrase, a run of literal characters) is copied straight into
+// the text: a name or an Information text has several, and this is the path
+// of every logged call.
+const uint8_t* AppendPhrased(CountedText& out, const uint8_t* packed, const uint8_t* end) {
+  char* to = out.Chars() + out.Length;
+  char* const full = out.Chars() + out.Capacity;
+  while (packed != end && *packed >= FirstLiteral) {
+    const char* from = reinterpret_cast<const char*>(packed);
+    unsigned size;
     if (*packed >= FirstPhrase) {
       const uint8_t* start = Phrases.Start + (*packed++ - FirstPhrase);
-      AppendChars(out, Phrases.Text + start[0], static_cast<uint8_t>(start[1] - start[0]));
+      from = Phrases.Text + start[0];
+      size = static_cast<unsigned>(start[1] - start[0]);
     } else {
-      while (packed != end && *packed < FirstPhrase) ++packed;
-      AppendChars(out, reinterpret_cast<const char*>(run), static_cast<uint8_t>(packed - run));
+      // Taken as signed, a phrase byte is below FirstLiteral too.
+      while (++packed != end && static_cast<int8_t>(*packed) >= static_cast<int8_t>(FirstLiteral)) {
+      }
+      size = static_cast<unsigned>(reinterpret_cast<const char*>(packed) - from);
     }
+    if (size > static_cast<unsigned>(full - to)) size = static_cast<unsigned>(full - to);
+    __builtin_memcpy(to, from, size);
+    to += size;
   }
+  out.Length = static_cast<uint8_t>(to - out.Chars());
+  return packed;
 }

@@ -7,10 +7,12 @@
 
 #include "decode/counted_text.h"
 
+constexpr uint8_t FirstLiteral = 0x20;
 constexpr uint8_t FirstPhrase = 0x80;
 
-// The phrases, chosen by the bytes they save over all those texts. A phrase is 2 to
-// 255 characters; all together take at most 255 bytes.
+// The phrases, chosen by the bytes they save over all those texts (the
+// packer puts in the ones that make a text shortest). A phrase has 2
+// characters or more; all together take at most 255 bytes.
 inline constexpr const char* PhraseList[] = {
     "te", "Re", "re", "le", "t ", "ri", " (", "d ", "ar", "or", " D", "at", "nd", "er", "ec", " F", "ro", " S", " C",
     "es", ", ", "al", "NW", "nt", "Se", "NW ", "-> ", " Co", "ock", "ate", "nt ", " St", "loc", " -> ", "FCB ",
@@ -20,8 +22,10 @@ inline constexpr const char* PhraseList[] = {
 };
 constexpr unsigned PhraseCount = sizeof PhraseList / sizeof PhraseList[0];
 
-// Appends `count` bytes of packed text, its phrases written out.
-void AppendPhrased(CountedText& out, const uint8_t* packed, uint8_t count);
+// Appends the packed text from `packed` up to `end` or to the first byte
+// below FirstLiteral, whichever comes first, its phrases written out; gives
+// where it stopped.
+const uint8_t* AppendPhrased(CountedText& out, const uint8_t* packed, const uint8_t* end);
 
 namespace phrases {
 
@@ -54,13 +58,14 @@ consteval unsigned Pack(const char* text, unsigned length, uint8_t* out) {
   unsigned fewest[0x100] = {};  // bytes for the characters from i on
   unsigned phrase[0x100] = {};  // the phrase number at i, PhraseCount for none
   for (unsigned i = length; i-- != 0;) {
-    Require(text[i] >= 0x20 && text[i] <= 0x7E);
+    Require(text[i] >= FirstLiteral && text[i] < 0x7F);
     fewest[i] = 1 + fewest[i + 1];
     phrase[i] = PhraseCount;
     for (unsigned number = 0; number != PhraseCount; ++number) {
-      const unsigned size = Length(PhraseList[number]);
-      if (StandsAt(PhraseList[number], text + i, length - i) && 1 + fewest[i + size] < fewest[i]) {
-        fewest[i] = 1 + fewest[i + size];
+      if (!StandsAt(PhraseList[number], text + i, length - i)) continue;
+      const unsigned bytes = 1 + fewest[i + Length(PhraseList[number])];
+      if (bytes < fewest[i]) {
+        fewest[i] = bytes;
         phrase[i] = number;
       }
     }

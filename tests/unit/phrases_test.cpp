@@ -1,6 +1,6 @@
 // Packed text comes back as it was written: phrases and runs of literal
 // characters in any order, cut cleanly where the text is full, also inside
-// a phrase.
+// a phrase, and ended by the first byte below FirstLiteral.
 #include "decode/phrases.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +13,17 @@ namespace {
 
 struct PackedText {
   const char* Text;
-  uint8_t Bytes[40];
+  uint8_t Bytes[42];
   uint8_t Count;
 };
 
+// The packed text, then an operation byte and a character that are not
+// part of it.
 consteval PackedText Packed(const char* text) {
   PackedText packed{text, {}, 0};
   packed.Count = static_cast<uint8_t>(phrases::Pack(text, phrases::Length(text), packed.Bytes));
+  packed.Bytes[packed.Count] = FirstLiteral - 1;
+  packed.Bytes[packed.Count + 1] = 'Z';
   return packed;
 }
 
@@ -30,14 +34,15 @@ constexpr PackedText Texts[] = {
     Packed("xyz"),                            // no phrase at all
 };
 
-TEST(Phrases, PackedTextComesBackAsWrittenAndIsCutWhereTheTextIsFull) {
+TEST(Phrases, PackedTextComesBackAsWrittenUpToItsEndAndIsCutWhereTheTextIsFull) {
   for (const PackedText& packed : Texts) {
     const std::string text = packed.Text;
     for (unsigned room = 0; room <= text.size() + 1; ++room) {
       FixedText<60> out;
       AppendRepeated(out, '.', static_cast<uint8_t>(out.Capacity - room));
-      AppendPhrased(out, packed.Bytes, packed.Count);
+      const uint8_t* stop = AppendPhrased(out, packed.Bytes, packed.Bytes + packed.Count + 2);
       EXPECT_EQ(ToString(out), std::string(out.Capacity - room, '.') + text.substr(0, room)) << text;
+      EXPECT_EQ(stop, packed.Bytes + packed.Count) << text;
     }
   }
   // The phrases are used: the first three texts are packed shorter.
