@@ -1,5 +1,7 @@
 // The phrases in the program: their characters one after the other, and
-// where each starts; a phrase ends where the next starts.
+// where each starts less twice its number (a phrase has 2 characters or more,
+// so this fits a byte for more than 255 bytes of phrases); a phrase ends where
+// the next starts.
 #include "decode/phrases.h"
 
 namespace {
@@ -7,10 +9,9 @@ namespace {
 consteval unsigned CountPhraseBytes() {
   unsigned bytes = 0;
   for (const char* phrase : PhraseList) {
-    phrases::Require(phrases::Length(phrase) >= 2);
+    phrases::Require(phrases::Length(phrase) >= MinPhraseLength);
     bytes += phrases::Length(phrase);
   }
-  phrases::Require(bytes <= 0xFF);
   return bytes;
 }
 
@@ -18,17 +19,18 @@ constexpr unsigned PhraseBytes = CountPhraseBytes();
 
 struct PackedPhrases {
   char Text[PhraseBytes];
-  uint8_t Start[PhraseCount + 1];
+  uint8_t Start[PhraseCount + 1];  // less MinPhraseLength times the number
 };
 
 consteval PackedPhrases PackPhrases() {
   PackedPhrases packed{};
   unsigned at = 0;
-  for (unsigned number = 0; number != PhraseCount; ++number) {
-    packed.Start[number] = static_cast<uint8_t>(at);
+  for (unsigned number = 0; number <= PhraseCount; ++number) {
+    phrases::Require(at - MinPhraseLength * number <= 0xFF);
+    packed.Start[number] = static_cast<uint8_t>(at - MinPhraseLength * number);
+    if (number == PhraseCount) break;
     for (const char* c = PhraseList[number]; *c != '\0'; ++c) packed.Text[at++] = *c;
   }
-  packed.Start[PhraseCount] = static_cast<uint8_t>(at);
   return packed;
 }
 
@@ -46,9 +48,10 @@ const uint8_t* AppendPhrased(CountedText& out, const uint8_t* packed, const uint
     const char* from = reinterpret_cast<const char*>(packed);
     unsigned size;
     if (*packed >= FirstPhrase) {
-      const uint8_t* start = Phrases.Start + (*packed++ - FirstPhrase);
-      from = Phrases.Text + start[0];
-      size = static_cast<unsigned>(start[1] - start[0]);
+      const unsigned number = static_cast<unsigned>(*packed++ - FirstPhrase);
+      const uint8_t* start = Phrases.Start + number;
+      from = Phrases.Text + start[0] + MinPhraseLength * number;
+      size = static_cast<unsigned>(start[1] - start[0] + MinPhraseLength);
     } else {
       // Taken as signed, a phrase byte is below FirstLiteral too.
       while (++packed != end && static_cast<int8_t>(*packed) >= static_cast<int8_t>(FirstLiteral)) {

@@ -9,16 +9,19 @@
 
 constexpr uint8_t FirstLiteral = 0x20;
 constexpr uint8_t FirstPhrase = 0x80;
+constexpr unsigned MinPhraseLength = 2;
 
 // The phrases, chosen by the bytes they save over all those texts (the
-// packer puts in the ones that make a text shortest). A phrase has 2
-// characters or more; all together take at most 255 bytes.
+// packer puts in the ones that make a text shortest). A phrase has
+// MinPhraseLength characters or more.
 inline constexpr const char* PhraseList[] = {
     "te", "Re", "re", "le", "t ", "ri", " (", "d ", "ar", "or", " D", "at", "nd", "er", "ec", " F", "ro", " S", " C",
-    "es", ", ", "al", "NW", "nt", "Se", "NW ", "-> ", " Co", "ock", "ate", "nt ", " St", "loc", " -> ", "FCB ",
-    "IOC ", "Get ", "vice", "Read", "File", "Set ", "rive", "ntry", "lock", " Set", " byt", "ate ", " File", "found",
-    " Flag", " read", "andle", "Get D", "Error ", "Direct", "gment ", " Record", "Release", "Handle ", "Get/Set",
-    " Phys R", "nknown ", "successful", " paragraphs", " matching file",
+    "es", ", ", "al", "NW", "nt", "Se", "Fi", "tr", "rr", " E", "NW ", "-> ", " Co", "ock", "ate", " St", "loc",
+    "et ", "ile", " re", "ntr", "ive", " -> ", "FCB ", "IOC ", "Get ", "vice", "Read", "File", "Set ", "rive", "ntry",
+    "lock", " Set", " byt", "cord", "ent ", " File", "found", " Flag", " read", "andle", "Get D", "rive ", "Error ",
+    "Direct", " bytes", " Block", "erify ", "evice ", " Record", "Release", "Handle ", "Get/Set", " Phys R",
+    "nknown ", "NW FCB ", "Create ", "Country", "System ", " Attrib", "NW Clear", "segment ", " Console ",
+    "successful", "not found)", " paragraphs", "Verify Flag", "e Directory", " matching file",
 };
 constexpr unsigned PhraseCount = sizeof PhraseList / sizeof PhraseList[0];
 
