@@ -16,12 +16,12 @@ constexpr unsigned MinPhraseLength = 2;
 // MinPhraseLength characters or more.
 inline constexpr const char* PhraseList[] = {
     "te", "Re", "re", "le", "t ", "ri", " (", "d ", "ar", "or", " D", "at", "nd", "er", "ec", " F", "ro", " S", " C",
-    "es", ", ", "al", "NW", "nt", "Se", "Fi", "tr", "rr", " E", "NW ", "-> ", " Co", "ock", "ate", " St", "loc",
-    "et ", "ile", " re", "ntr", "ive", " -> ", "FCB ", "IOC ", "Get ", "vice", "Read", "File", "Set ", "rive", "ntry",
+    "es", ", ", "al", "NW", "nt", "Se", "Fi", "tr", "rr", " E", "e ", "r ", "il", "NW ", "-> ", " Co", "ock", "ate",
+    " St", "et ", " re", "ive", "Get", "Set", " Re", " -> ", "FCB ", "IOC ", "Get ", "vice", "Read", "Set ", "ntry",
     "lock", " Set", " byt", "cord", "ent ", " File", "found", " Flag", " read", "andle", "Get D", "rive ", "Error ",
-    "Direct", " bytes", " Block", "erify ", "evice ", " Record", "Release", "Handle ", "Get/Set", " Phys R",
-    "nknown ", "NW FCB ", "Create ", "Country", "System ", " Attrib", "NW Clear", "segment ", " Console ",
-    "successful", "not found)", " paragraphs", "Verify Flag", "e Directory", " matching file",
+    "Direct", " bytes", " Block", "erify ", "evice ", "Release", "Handle ", "Get/Set", " Phys R", "nknown ",
+    "NW FCB ", "Create ", "System ", " Attrib", "NW Clear", "segment ", " Country", " Console ", "successful",
+    "not found)", " paragraphs", "Verify Flag", " Alloc Strat", "et Code Page", " matching file",
 };
 constexpr unsigned PhraseCount = sizeof PhraseList / sizeof PhraseList[0];
 
