@@ -1,5 +1,6 @@
 // Names of DOS functions: the tables as written below are packed at compile
-// time into counted strings; only the packed form is in the program.
+// time against the phrases of decode/phrases.h; only the packed form is in
+// the program.
 #include "decode/function_names.h"
 
 #include "decode/phrases.h"
@@ -266,8 +267,8 @@ constexpr SubfunctionRow SubfunctionRows[] = {
 
 // ---- Packed form ----------------------------------------------------------
 // One entry per function 00h-6Ch and B6h-F3h, in order: a name (its packed
-// length, 1 to 19, then its packed text) or one of the kinds below. The start of every
-// 8th entry is kept so that a lookup walks at most 7 entries.
+// length, 1 to 19, then its packed text) or one of the kinds below. The start
+// of every 8th entry is kept so that a lookup walks at most 7 entries.
 // A subfunction group: its rule for other subfunctions, its count of named
 // subfunctions, the general name, the (subfunction, name) pairs, and for
 // OtherNamed the name of the other subfunctions. Names are packed text
