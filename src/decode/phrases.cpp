@@ -44,19 +44,21 @@ constexpr PackedPhrases Phrases = PackPhrases();
 const uint8_t* AppendPhrased(CountedText& out, const uint8_t* packed, const uint8_t* end) {
   char* to = out.Chars() + out.Length;
   char* const full = out.Chars() + out.Capacity;
-  while (packed != end && *packed >= FirstLiteral) {
+  while (packed != end) {
     const char* from = reinterpret_cast<const char*>(packed);
     unsigned size;
-    if (*packed >= FirstPhrase) {
+    // Taken as signed, a phrase byte is below FirstLiteral, as an operation is.
+    if (static_cast<int8_t>(*packed) >= static_cast<int8_t>(FirstLiteral)) {
+      while (++packed != end && static_cast<int8_t>(*packed) >= static_cast<int8_t>(FirstLiteral)) {
+      }
+      size = static_cast<unsigned>(reinterpret_cast<const char*>(packed) - from);
+    } else if (*packed >= FirstPhrase) {
       const unsigned number = static_cast<unsigned>(*packed++ - FirstPhrase);
       const uint8_t* start = Phrases.Start + number;
       from = Phrases.Text + start[0] + MinPhraseLength * number;
       size = static_cast<unsigned>(start[1] - start[0] + MinPhraseLength);
     } else {
-      // Taken as signed, a phrase byte is below FirstLiteral too.
-      while (++packed != end && static_cast<int8_t>(*packed) >= static_cast<int8_t>(FirstLiteral)) {
-      }
-      size = static_cast<unsigned>(reinterpret_cast<const char*>(packed) - from);
+      break;
     }
     if (size > static_cast<unsigned>(full - to)) size = static_cast<unsigned>(full - to);
     __builtin_memcpy(to, from, size);
