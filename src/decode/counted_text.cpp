@@ -28,10 +28,6 @@ void InsertFront(CountedText& text, const char* chars, uint8_t count) {
   text.Length = static_cast<uint8_t>(kept + count);
 }
 
-void AppendCounted(CountedText& text, const uint8_t* counted) {
-  AppendChars(text, reinterpret_cast<const char*>(counted + 1), counted[0]);
-}
-
 void AppendListItem(CountedText& text, const char* items, uint8_t index) {
   for (; index != 0; --index)
     while (*items++ != '\0') {

@@ -49,8 +49,5 @@ inline void AppendText(CountedText& text, const CountedText& other) {
 // Puts `count` characters in front of the text; its end is cut if need be.
 void InsertFront(CountedText& text, const char* chars, uint8_t count);
 
-// A counted string in constant data: a length byte, then the characters.
-void AppendCounted(CountedText& text, const uint8_t* counted);
-
 // The string number `index` (from 0) of a list of NUL-separated strings.
 void AppendListItem(CountedText& text, const char* items, uint8_t index);

@@ -1,7 +1,9 @@
 // Names of DOS functions: the tables as written below are packed at compile
-// time into counted strings; only the packed form is in the program.
+// time against the phrases of decode/phrases.h; only the packed form is in
+// the program.
 #include "decode/function_names.h"
 
+#include "decode/phrases.h"
 #include "decode/value_format.h"
 
 namespace {
@@ -264,12 +266,13 @@ constexpr SubfunctionRow SubfunctionRows[] = {
 };
 
 // ---- Packed form ----------------------------------------------------------
-// One entry per function 00h-6Ch and B6h-F3h, in order: a name length (1 to
-// 19) followed by the name, or one of the kinds below. The start of every
-// 8th entry is kept so that a lookup walks at most 7 entries.
+// One entry per function 00h-6Ch and B6h-F3h, in order: a name (its packed
+// length, 1 to 19, then its packed text) or one of the kinds below. The start
+// of every 8th entry is kept so that a lookup walks at most 7 entries.
 // A subfunction group: its rule for other subfunctions, its count of named
 // subfunctions, the general name, the (subfunction, name) pairs, and for
-// OtherNamed the name of the other subfunctions. Names are counted strings.
+// OtherNamed the name of the other subfunctions. Names are packed text
+// (decode/phrases.h) behind a length byte.
 
 constexpr uint8_t LastDosFunction = 0x6C;
 constexpr uint8_t FirstNetWareFunction = 0xB6;
@@ -310,9 +313,11 @@ consteval int FunctionAtEntry(unsigned index) {
                                   : static_cast<int>(index - LastDosFunction - 1 + FirstNetWareFunction);
 }
 
+consteval unsigned PackedLength(const char* name, uint8_t length) { return phrases::Pack(name, length, nullptr); }
+
 consteval unsigned CountEntryBytes() {
   unsigned bytes = EntryCount;
-  for (const NamedFunction& row : NamedFunctions) bytes += StoredLength(row);
+  for (const NamedFunction& row : NamedFunctions) bytes += PackedLength(row.Name, StoredLength(row));
   return bytes;
 }
 
@@ -330,7 +335,7 @@ consteval unsigned CountGroupBytes() {
   unsigned bytes = 2 * CountGroups();
   for (const SubfunctionRow& row : SubfunctionRows) {
     if (row.Subfunction >= 0 && row.Subfunction <= 0xFF) ++bytes;
-    if (row.Name != nullptr) bytes += 1 + TextLength(row.Name);
+    if (row.Name != nullptr) bytes += 1 + PackedLength(row.Name, TextLength(row.Name));
   }
   return bytes;
 }
@@ -372,8 +377,9 @@ consteval const NamedFunction* NamedRow(int function) {
 }
 
 consteval void PackCounted(uint8_t* bytes, unsigned& at, const char* text, uint8_t length) {
-  bytes[at++] = length;
-  for (uint8_t i = 0; i != length; ++i) bytes[at++] = static_cast<uint8_t>(text[i]);
+  const unsigned packed = phrases::Pack(text, length, bytes + at + 1);
+  bytes[at] = static_cast<uint8_t>(packed);
+  at += 1 + packed;
 }
 
 consteval void PackEntries(PackedNames& packed) {
@@ -455,9 +461,7 @@ constexpr PackedNames Names = PackNames();
 
 // ---- Lookup ---------------------------------------------------------------
 
-const uint8_t* SkipEntry(const uint8_t* entry) {
-  return entry + 1 + (*entry <= MaxFunctionNameLength ? *entry : 0);
-}
+void AppendName(CountedText& out, const uint8_t* name) { AppendPhrased(out, name + 1, name + 1 + name[0]); }
 
 const uint8_t* SkipCountedName(const uint8_t* name) { return name + 1 + *name; }
 
@@ -469,7 +473,7 @@ const uint8_t* FindEntry(uint8_t function) {
     index = static_cast<uint8_t>(function - FirstNetWareFunction + LastDosFunction + 1);
   }
   const uint8_t* entry = Names.Entries + Names.EntryStarts[index / EntriesPerStart];
-  for (index %= EntriesPerStart; index != 0; --index) entry = SkipEntry(entry);
+  for (index %= EntriesPerStart; index != 0; --index) entry += 1 + (*entry <= MaxFunctionNameLength ? *entry : 0);
   return entry;
 }
 
@@ -491,17 +495,17 @@ void NameBySubfunction(CountedText& out, uint8_t function, int16_t subfunction, 
   uint8_t named = at[1];
   at += 2;
   if (subfunction == NoSubfunction) {
-    AppendCounted(out, at);
+    AppendName(out, at);
     return;
   }
   for (at = SkipCountedName(at); named != 0; --named, at = SkipCountedName(at + 1)) {
     if (at[0] == subfunction) {
-      AppendCounted(out, at + 1);
+      AppendName(out, at + 1);
       return;
     }
   }
   if (rule == RuleNamed) {
-    AppendCounted(out, at);
+    AppendName(out, at);
   } else if (rule == RuleOpenMode) {
     OpenModeName(out, static_cast<uint8_t>(subfunction));
   } else if (rule == RuleIoctl) {
@@ -529,8 +533,10 @@ void FunctionName(CountedText& out, uint8_t function, int16_t subfunction) {
   } else if (kind & GroupEntry) {
     NameBySubfunction(out, function, subfunction, kind & ~GroupEntry);
   } else {
-    AppendCounted(out, entry);
-    if (function >= FirstNetWareFunction) AppendRepeated(out, ' ', MaxFunctionNameLength - kind);
+    const uint8_t before = out.Length;
+    AppendName(out, entry);
+    if (function >= FirstNetWareFunction)
+      AppendRepeated(out, ' ', static_cast<uint8_t>(MaxFunctionNameLength - (out.Length - before)));
   }
 }
 

@@ -93,15 +93,15 @@ void AppendDecoded(Call& call, uint8_t kind) {
   }
 }
 
-// Appends text number `index` of the NUL-ended texts at `texts` (the last
-// one, number count - 1, for any index beyond), or "AL=$" hex2(index) when
-// that text is empty.
-void AppendChosen(CountedText& line, const uint8_t* texts, uint8_t count, uint16_t index) {
+// Appends text number `index` of the NUL-ended packed texts from `texts` to
+// `end` (the last one, number count - 1, for any index beyond), or "AL=$"
+// hex2(index) when that text is empty.
+void AppendChosen(CountedText& line, const uint8_t* texts, const uint8_t* end, uint8_t count, uint16_t index) {
   for (uint16_t skip = index < count ? index : count - 1u; skip != 0; --skip)
     while (*texts++ != 0) {
     }
   if (*texts != 0) {
-    AppendText(line, reinterpret_cast<const char*>(texts));
+    AppendPhrased(line, texts, end);
   } else {
     AppendText(line, "AL=$");
     Hex2(line, index);
@@ -113,12 +113,8 @@ bool Run(Call& call, const uint8_t* p, const uint8_t* end) {
   CountedText& line = call.Line;
   while (p != end) {
     const uint8_t op = *p++;
-    if (op >= FirstPhrase) {
-      AppendText(line, TextPhrases + PhraseStart.At[op - FirstPhrase]);
-    } else if (op >= 0x20) {
-      const uint8_t* text = p - 1;  // a run of literal characters, appended at once
-      while (p != end && *p >= 0x20 && *p < FirstPhrase) ++p;
-      AppendChars(line, reinterpret_cast<const char*>(text), static_cast<uint8_t>(p - text));
+    if (op >= FirstLiteral) {
+      p = AppendPhrased(line, p - 1, end);
     } else if (op == OpIf) {
       const bool holds = Holds(call, p);
       const uint8_t skip = *p++;
@@ -136,7 +132,7 @@ bool Run(Call& call, const uint8_t* p, const uint8_t* end) {
       } else if (op == OpLetter) {
         AppendChar(line, static_cast<char>(*p++ + value));
       } else if (op == OpChoose) {
-        AppendChosen(line, p + 2, p[0], value);
+        AppendChosen(line, p + 2, p + 2 + p[1], p[0], value);
         p += 2 + p[1];
       } else {
         const uint16_t second = Value(call, *p++);

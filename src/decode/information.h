@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "decode/counted_text.h"
+#include "decode/phrases.h"
 #include "platform/far_memory.h"
 #include "platform/register_frame.h"
 
@@ -46,33 +47,9 @@ extern const TextTable SystemTexts;   // memory, process and system
 // ---- Packed form -------------------------------------------------------------
 // A row: its function number, the length of its program, the program. A row
 // of length 0 gives its function the program of the row after it; every row
-// of a function is run, in order. In a program a byte from 80h on stands for
-// the phrase of that number (from 80h) in TextPhrases, a byte from 20h on is
-// a character of literal text, a smaller one is one of the operations below,
+// of a function is run, in order. In a program a byte from 20h on is packed
+// text (decode/phrases.h), a smaller one is one of the operations below,
 // followed by its operand bytes.
-
-// Pieces of literal text frequent enough to be stored once; the packer puts
-// the longest that matches in place of its characters.
-inline constexpr char TextPhrases[] =
-    " -> \0-> \0Error \0Handle \0successful\0 matching files found\0 bytes\0 paragraphs\0"
-    "segment \0, \0 (\0found\0Invalid \0Unknown \0 record";
-constexpr uint8_t FirstPhrase = 0x80;
-
-// Where each phrase of TextPhrases starts, so that a phrase is found at once.
-struct PhraseStarts {
-  uint8_t At[32];
-};
-consteval PhraseStarts FindPhraseStarts() {
-  PhraseStarts starts{};
-  unsigned number = 0;
-  for (unsigned i = 0; i < sizeof TextPhrases; ++number) {
-    starts.At[number] = static_cast<uint8_t>(i);
-    while (TextPhrases[i] != '\0') ++i;
-    ++i;
-  }
-  return starts;
-}
-inline constexpr PhraseStarts PhraseStart = FindPhraseStarts();
 
 enum TextOp : uint8_t {
   // One register operand, shown by the routine of ValueTexts.
@@ -103,6 +80,7 @@ enum TextOp : uint8_t {
   OpElse,           // skip: reached from the true branch, skip the else branch
   OpStop,           // the function's text ends here
 };
+static_assert(OpStop < FirstLiteral, "an operation is not packed text");
 
 // Register operands: the byte offset in RegisterFrame, with Returned for the
 // registers after the call and ByteRegister for one byte of a word.
@@ -243,27 +221,6 @@ constexpr void Require(bool condition) {
   if (!condition) TextRowsAreInconsistent();
 }
 
-struct PhraseMatch {
-  uint8_t Number;
-  uint8_t Length;  // 0: none
-};
-
-// The longest phrase of TextPhrases at the start of `text`.
-consteval PhraseMatch LongestPhrase(const char* text) {
-  PhraseMatch best{};
-  uint8_t number = 0;
-  for (const char* phrase = TextPhrases; phrase != TextPhrases + sizeof TextPhrases; ++number) {
-    uint8_t length = 0;
-    while (phrase[length] != '\0') ++length;
-    uint8_t same = 0;
-    while (same != length && text[same] == phrase[same]) ++same;
-    if (same == length && length > best.Length) best = PhraseMatch{number, length};
-    phrase += length + 1;
-  }
-  Require(number <= 0x100 - FirstPhrase);
-  return best;
-}
-
 // Packs the pieces into `out` (or only counts them when `out` is null) and
 // gives the number of bytes.
 template <unsigned N>
@@ -303,17 +260,7 @@ consteval unsigned Pack(const Piece (&pieces)[N], uint8_t* out) {
     Require(inRow);
     Require((piece.Kind == PieceKind::Item) == (items != 0));
     if (piece.Kind == PieceKind::Text || piece.Kind == PieceKind::Item) {
-      for (const char* c = piece.Text; *c != '\0';) {
-        Require(*c >= 0x20 && *c <= 0x7E);
-        // Texts of a Choose are kept as they are.
-        const PhraseMatch match = piece.Kind == PieceKind::Text ? LongestPhrase(c) : PhraseMatch{};
-        if (match.Length != 0) {
-          put(static_cast<uint8_t>(FirstPhrase + match.Number));
-          c += match.Length;
-        } else {
-          put(static_cast<uint8_t>(*c++));
-        }
-      }
+      at += phrases::Pack(piece.Text, phrases::Length(piece.Text), out != nullptr ? out + at : nullptr);
       if (piece.Kind == PieceKind::Item) {
         put(0);
         if (--items == 0) patch(itemsLength);

@@ -55,8 +55,6 @@ const TextCase TextCases[] = {
      "1234"},
     {"front insert into an empty text", [](CountedText& t) { InsertFront(t, "q", 1); }, "q"},
     {"list item", [](CountedText& t) { AppendListItem(t, "one\0two\0six", 2); }, "six"},
-    {"counted string", [](CountedText& t) { AppendCounted(t, reinterpret_cast<const uint8_t*>("\x03xyzw")); },
-     "xyz"},
 };
 
 TEST(CountedText, KeepsWhatFitsAndWritesNothingBehindIt) {
