@@ -53,6 +53,9 @@ void MakeChange(const Action& action) {
     case ActionKind::LogFile:
       SendEntryText(Command::SetLogFileName, SettledLogFile);
       break;
+    case ActionKind::Only:
+      SendEntryText(Command::SetOnlyFilter, OnlyArgument);
+      break;
     case ActionKind::Unload:
     case ActionKind::Help:
       break;

@@ -14,6 +14,7 @@ void ShowSyntax() {
       "  SOUND ON|OFF      sounds                REPEAT n  alike lines before folding",
       "  +nn -nn +nn-mm    select, deselect DOS functions (hex)   +ALL -ALL DEFAULT",
       "  FILE name         log to that file      CLEAR     empty the log file",
+      "  CALLER, PROGRAM ON|OFF  caller, program columns   ONLY name[+]|*  its calls",
       "  UNLOAD            remove VUZ-TSR from memory",
       "Keywords in either case, / or - before them allowed. Exit codes: 0 done,",
       "1 VUZ-TSR not resident, 2 bad argument (nothing changed), 3 unload refused.",

@@ -89,7 +89,7 @@ void DrawBox(const CountedText& text) {
 // The titles are those of the columns a call's line has at this moment.
 void WriteSessionHeader() {
   const LineColumns columns = CallLineColumns();
-  FixedText<80> box;
+  FixedText<MaxLineLength> box;
   if (AppendMode) {
     AppendPlainLine(box);
     ::AppendText(box, "\xB3    New log session started    \xB3");
@@ -104,6 +104,8 @@ void WriteSessionHeader() {
   FitToWidth(box, static_cast<uint8_t>(79 - (time ? 11 : 0) - (date ? 9 : 0)));
   if (time) ::AppendText(box, "\xB3Time      ");
   if (date) ::AppendText(box, "\xB3" "Date    ");
+  if (columns & CallerColumn) ::AppendText(box, "\xB3" "Caller   ");
+  if (columns & ProgramColumn) ::AppendText(box, "\xB3Program ");
   AppendChar(box, BoxBar);
   DrawBox(box);
 }

@@ -438,14 +438,14 @@ TEST_F(Entry, CommandsThirtyToThirtyFourReadAndSetTheirSettingsOnly) {
   }
 }
 
-TEST_F(Entry, CommandZeroAndThirtyFiveToTwoFiftyFiveDoNothing) {
+TEST_F(Entry, CommandZeroAndFortyOneToTwoFiftyFiveDoNothing) {
   Install();
   const FarPtr options = At("FunctionOptions");
   const std::string settings = Settings();
   const std::string table = machine.ReadBlock(options, 256 * 3);
   const std::string name = LogFileName();
   std::vector<unsigned> commands = {0};
-  for (unsigned ah = 35; ah <= 255; ++ah) commands.push_back(ah);
+  for (unsigned ah = 41; ah <= 255; ++ah) commands.push_back(ah);
   for (unsigned ah : commands) {
     const RegisterFrame regs = Command(static_cast<uint8_t>(ah), 0x3D);
     EXPECT_EQ(regs.AX, ah << 8 | 0x3D) << ah;
