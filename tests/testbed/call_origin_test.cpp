@@ -101,6 +101,18 @@ TEST_P(NamesBy, EachLineNamesItsProgramAndItsCaller) {
   const std::vector<std::string> lines = Added();
   ExpectOriginColumns(lines, calls, programs);
   EXPECT_NE(calls[0].Address.substr(0, 4), calls[1].Address.substr(0, 4)) << "parent and child in segments of their own";
+
+  // The filter reads the current PSP from DOS's swappable data area from
+  // DOS 3.10 on; before, it has to ask DOS (51h).
+  SetFilter("GAME");
+  unsigned pspCalls = 0;
+  machine.HookInterrupt(0x21, [&pspCalls](Registers& r) {
+    pspCalls += r.AH == 0x51 || r.AH == 0x62;
+    return HookAction::Chain;
+  });
+  LoggedCall();
+  EXPECT_EQ(pspCalls, GetParam().Major >= 3 ? 0u : 1u);
+  EXPECT_EQ(Added().size(), 0u);
   ExpectNoViolations();
 }
 
