@@ -17,6 +17,8 @@ struct Columns {
   bool Function = false;
   bool Time = false;
   bool Date = false;
+  bool Caller = false;   // after all of the above, at column 81
+  bool Program = false;  // then the program's name
   bool operator==(const Columns&) const = default;
 };
 
@@ -36,6 +38,7 @@ struct LogRecord {
   uint8_t InterruptColumn = 0;
   uint8_t FunctionColumn = 0;
   std::string Time, Date;        // as shown, when their column is
+  std::string Caller, Program;   // as shown, when their column is
   // Notice.
   NoticeKind Notice = NoticeKind::Repeated;
   uint64_t Count = 0;
