@@ -87,11 +87,12 @@ bool IsBorder(std::string_view line, char left) {
          });
 }
 
-// Every layout a line can have, in the order they are tried: the heading's
-// caller and program columns first (a long line without them can look like
-// one with them); then time and date at their places mean those columns,
-// whatever the heading says (they can be switched on between headings), and
-// both before one alone; among the number columns the heading's come first.
+// Every layout a line can have, in the order they are tried: a caller column
+// at its place means that column, whatever the heading says (it can be
+// switched on between headings); then the heading's program column or none
+// (a long line without one can look like one with it); then time and date at
+// their places mean those columns, whatever the heading says, and both
+// before one alone; among the number columns the heading's come first.
 std::vector<Columns> LayoutsToTry(const std::optional<Columns>& heading) {
   std::vector<Columns> layouts;
   for (int bits = 63; bits >= 0; --bits)
@@ -100,7 +101,7 @@ std::vector<Columns> LayoutsToTry(const std::optional<Columns>& heading) {
   const Columns h = heading.value_or(Columns{});
   auto rank = [&](const Columns& c) {
     const int clock = c.Time ? (c.Date ? 0 : 1) : (c.Date ? 2 : 3);
-    const int origin = c.Caller == h.Caller && c.Program == h.Program ? 0 : 1;
+    const int origin = c.Caller ? (c.Program == h.Program ? 0 : 1) : c.Program == h.Program ? 2 : 3;
     return origin * 8 + clock * 2 + (c.Interrupt == h.Interrupt && c.Function == h.Function ? 0 : 1);
   };
   std::stable_sort(layouts.begin(), layouts.end(), [&](const Columns& a, const Columns& b) { return rank(a) < rank(b); });

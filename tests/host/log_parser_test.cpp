@@ -165,6 +165,8 @@ TEST(LogParser, ReadsTheCallerAndProgramColumns) {
       {"after the time", timeAndProgram, origin(fixture::Timed(open, "10:11:12.13"), " COMMAND"), timeAndProgram,
        "A.TXT -> Handle 5", "", "COMMAND"},
       {"switched off after the heading", callerAndProgram, open, fixture::Numbers, "A.TXT -> Handle 5", "", ""},
+      {"switched on after the heading", fixture::Numbers, origin(open, " 0AF0:0123 GAME"), callerAndProgram,
+       "A.TXT -> Handle 5", "0AF0:0123", "GAME"},
       {"a long line under a heading without them", fixture::Numbers, longLine, fixture::Numbers,
        std::string(50, 'N') + " GAME", "", ""},
   };
