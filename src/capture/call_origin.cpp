@@ -49,7 +49,7 @@ void AppendPathName(CountedText& out, uint16_t psp) {
   for (uint8_t i = 0; i != PathLimit; ++i) {
     const uint8_t c = PeekByte(FarAdvance(path, i));
     if (c == 0) break;
-    if (c == '\\' || c == '/' || c == ':') name = FarAdvance(path, static_cast<uint16_t>(i + 1));
+    if (c == '\\' || c == ':') name = FarAdvance(path, static_cast<uint16_t>(i + 1));
   }
   AppendName(out, name);
 }
@@ -71,7 +71,7 @@ bool Admitted(uint16_t psp) {
   uint8_t length = OnlyFilter.Length;
   const bool family = OnlyFilter.Chars()[length - 1] == '+';
   if (family) --length;
-  FixedText<ProgramNameLength> name;
+  UnclearedText<ProgramNameLength> name;
   for (uint8_t generation = 0; generation != MaxGenerations; ++generation) {
     AppendProgramName(name, psp);
     if (name.Length == length && __builtin_memcmp(name.Chars(), OnlyFilter.Chars(), length) == 0) return true;
@@ -86,9 +86,8 @@ bool Admitted(uint16_t psp) {
 
 bool NoteCallOrigin(const RegisterFrame& frame) {
   CallOrigin.Caller = MakeFarPtr(frame.CS, static_cast<uint16_t>(frame.IP - IntInstructionLength));
-  const bool filtered = OnlyFilter.Length != 0;
-  if (!ResidentSettings.ShowProgram && !filtered) return true;
+  if ((ResidentSettings.ShowProgram | OnlyFilter.Length) == 0) return true;
   const uint16_t psp = ReadCurrentPsp();
   AppendProgramName(CallOrigin.Program, psp);
-  return !filtered || Admitted(psp);
+  return OnlyFilter.Length == 0 || Admitted(psp);
 }
