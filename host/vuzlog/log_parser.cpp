@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 
 #include "capture/log_line.h"
 #include "decode/function_names.h"
@@ -116,9 +117,13 @@ bool IsAddress(std::string_view text) {
          std::all_of(text.begin() + 5, text.end(), IsHexDigit);
 }
 
+struct OriginColumns {
+  std::string_view Caller, Program;
+};
+
 // The caller and program columns after the first ClockLineLength characters,
 // as the layout has them; false when the line does not.
-bool ReadOrigin(std::string_view line, const Columns& c, LogRecord& record) {
+bool ReadOrigin(std::string_view line, const Columns& c, OriginColumns& record) {
   if (line.size() <= ClockLineLength || line[ClockLineLength] != ' ') return false;
   std::string_view rest = line.substr(ClockLineLength + 1);
   if (c.Caller) {
@@ -217,6 +222,8 @@ LogRecord LogParser::ParseBoxText(std::string_view line) {
     if (title == layouts.end()) Fail("not a heading of a VUZ-TSR log");
     heading_ = *title;
     layouts_ = LayoutsToTry(heading_);
+    plainLayouts_.clear();
+    std::copy_if(layouts_.begin(), layouts_.end(), std::back_inserter(plainLayouts_), [](const Columns& c) { return !HasOrigin(c); });
   }
   if (pendingTop_ != Border(line, '\xDA', '\xBF', '\xC2')) throw ParseError(lineNumber_ - 1, "the box border does not fit its line");
   boxText_ = std::string(line);
@@ -225,8 +232,9 @@ LogRecord LogParser::ParseBoxText(std::string_view line) {
 
 LogRecord LogParser::ParseCall(std::string_view whole) {
   if (!heading_) Fail("not a VUZ-TSR log: a line before the first heading");
-  for (const Columns& layout : layouts_) {
-    LogRecord origin;
+  const bool mayHaveOrigin = whole.size() > ClockLineLength && whole[ClockLineLength] == ' ';
+  for (const Columns& layout : mayHaveOrigin ? layouts_ : plainLayouts_) {
+    OriginColumns origin;
     const bool fitted = HasOrigin(layout);  // the columns before the caller and program fitted to 79
     if (fitted && !ReadOrigin(whole, layout, origin)) continue;
     const std::string_view line = fitted ? whole.substr(0, ClockLineLength) : whole;
@@ -244,8 +252,8 @@ LogRecord LogParser::ParseCall(std::string_view whole) {
     }
     LogRecord record = Record(LineKind::Call, body);
     record.Layout = layout;
-    record.Caller = std::move(origin.Caller);
-    record.Program = std::move(origin.Program);
+    record.Caller = origin.Caller;
+    record.Program = origin.Program;
     if (layout.Interrupt) record.InterruptColumn = HexByte(line.substr(2, 2));
     if (layout.Function) record.FunctionColumn = HexByte(line.substr(numbers * 4 - 2, 2));
     if (layout.Time) record.Time = line.substr(FittedWidth(layout) + 1, 11);

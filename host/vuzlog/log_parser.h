@@ -65,6 +65,7 @@ class LogParser {
   std::size_t lineNumber_ = 0;
   std::optional<Columns> heading_;
   std::vector<Columns> layouts_;           // the order to try them in, after this heading
+  std::vector<Columns> plainLayouts_;      // those without the caller and program columns, for short lines
   std::string boxText_;                    // the boxed line of the box being read
   LineKind previous_ = LineKind::Empty;
   std::string pendingTop_;                 // a top border waiting for its line
