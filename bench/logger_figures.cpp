@@ -142,6 +142,12 @@ void CallFigures() {
   before = logger.Ours();
   const unsigned dated = logger.MixedWorkload();
   Figure("logged-int21-mean-with-time-and-date-instructions", (logger.Ours() - before) / dated);
+  logger.Command(2, 0);
+  logger.Command(6, 0);
+  logger.Command(38, 1);  // program column
+  before = logger.Ours();
+  const unsigned named = logger.MixedWorkload();
+  Figure("logged-int21-mean-with-program-instructions", (logger.Ours() - before) / named);
   Figure("resident-bytes", logger.Paragraphs * 16u);
   WatchedCallFigure(logger);
 }

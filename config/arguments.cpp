@@ -3,11 +3,13 @@
 #include "arguments.h"
 
 #include "capture/commands.h"
+#include "capture/log_line.h"
 #include "decode/value_format.h"
 #include "keywords.h"
 #include "shared/console.h"
 
 constinit FixedText<MaxParameter> LogFileArgument{};
+constinit FixedText<MaxParameter> OnlyArgument{};
 
 namespace {
 
@@ -59,6 +61,19 @@ bool Decimal(const CountedText& text, uint16_t& value) {
   }
   value = static_cast<uint16_t>(n);
   return text.Length != 0;
+}
+
+// "*", or a name of 1 to 8 characters as the program column shows it,
+// with "+" after it for the programs it starts too.
+bool OnlyFilterText(const CountedText& text) {
+  if (text.Length == 1 && text.Chars()[0] == '*') return true;
+  const uint8_t name = text.Length != 0 && text.Chars()[text.Length - 1] == '+' ? text.Length - 1 : text.Length;
+  if (name == 0 || name > ProgramNameLength) return false;
+  for (uint8_t i = 0; i != name; ++i) {
+    const char c = text.Chars()[i];
+    if (c == '*' || c == '+' || c == '.' || c == '\\' || c == ':') return false;
+  }
+  return true;
 }
 
 class Reader {
@@ -175,6 +190,18 @@ bool Reader::ReadKeyword(const Argument& argument, uint8_t from) {
     ClearText(LogFileArgument);
     AppendText(LogFileArgument, value_);
     return Add({ActionKind::LogFile, 0, 0, 0, 0});
+  }
+  if (IsKeyword(argument, from, OnlyKeyword)) {
+    static constexpr char why[] = "give a program's name (up to 8 characters), + after it for the programs it starts too, or *";
+    if (!ReadValue(argument, why)) return false;
+    if (!OnlyFilterText(value_)) {
+      RejectArgument(argument, why, &value_);
+      return false;
+    }
+    ClearText(OnlyArgument);
+    if (value_.Chars()[0] != '*') AppendText(OnlyArgument, value_);
+    UpperCaseText(OnlyArgument);
+    return Add({ActionKind::Only, 0, 0, 0, 0});
   }
   RejectArgument(argument, "not a setting of VUZ");
   return false;

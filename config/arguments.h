@@ -10,6 +10,7 @@ enum class ActionKind : uint8_t {
   Deselect,  // functions First to Last deselected
   Default,   // the start-up selection of functions
   LogFile,   // the log file named by LogFileArgument
+  Only,      // the ONLY filter: OnlyArgument
   Unload,
   Help,
   Watch,       // interrupt Al watched
@@ -35,6 +36,9 @@ struct ActionList {
 
 // The name given after FILE, as typed.
 extern FixedText<MaxParameter> LogFileArgument;
+
+// The program given after ONLY, upper-cased, with its "+"; empty for "*".
+extern FixedText<MaxParameter> OnlyArgument;
 
 // Reads the whole command line. On a bad argument: writes a message that
 // names it and returns false.

@@ -155,6 +155,9 @@ bool MakeChange(const Action& action) {
       ForEachWatch([&](uint8_t n) { done = Unwatch(n) && done; });
       return done;
     }
+    case ActionKind::Only:
+      SendEntryText(Command::SetOnlyFilter, OnlyArgument);
+      break;
     case ActionKind::Unload:
     case ActionKind::Help:
       break;

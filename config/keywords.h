@@ -6,7 +6,7 @@
 #include "capture/commands.h"
 
 // The row of the settings screen a switch is shown in.
-enum class SettingsRow : uint8_t { Columns, Monitors, Sound, ReadWrite, FailedCalls };
+enum class SettingsRow : uint8_t { Columns, Monitors, Sound, ReadWrite, FailedCalls, Origin };
 
 // A setting that takes ON or OFF: read with Read, changed with Set. A
 // monitor's selector goes in AL and the value in BL; any other setting's
@@ -32,6 +32,8 @@ inline constexpr SwitchKeyword SwitchKeywords[] = {
     {"INT12", SettingsRow::Monitors, Command::ReadMonitor, Command::SetMonitor, MonitorSelector::Int12},
     {"INT25", SettingsRow::Monitors, Command::ReadMonitor, Command::SetMonitor, MonitorSelector::Int25},
     {"INT26", SettingsRow::Monitors, Command::ReadMonitor, Command::SetMonitor, MonitorSelector::Int26},
+    {"CALLER", SettingsRow::Origin, Command::ReadShowCaller, Command::SetShowCaller, 0},
+    {"PROGRAM", SettingsRow::Origin, Command::ReadShowProgram, Command::SetShowProgram, 0},
 };
 
 // The keywords that take a value.
@@ -39,3 +41,4 @@ inline constexpr char RepeatKeyword[] = "REPEAT";  // a decimal number of alike 
 inline constexpr char FileKeyword[] = "FILE";      // the log file's name
 inline constexpr char WatchKeyword[] = "WATCH";    // interrupt numbers in hex
 inline constexpr uint8_t WatchLimit = 8;           // watches the resident copy has
+inline constexpr char OnlyKeyword[] = "ONLY";      // a program's name, "+" after it, or "*"

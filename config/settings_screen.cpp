@@ -37,11 +37,30 @@ void AppendSwitch(Line& line, const char* keyword, uint8_t value) {
 }
 
 // Every switch of the row, in the order of the keyword table.
+void AppendSwitches(Line& line, SettingsRow row) {
+  for (const SwitchKeyword& keyword : SwitchKeywords)
+    if (keyword.Row == row) AppendSwitch(line, keyword.Name, ReadByte(keyword.Read, keyword.Selector));
+}
+
 void SwitchRow(const char* label, SettingsRow row) {
   Line line;
   StartRow(line, label);
-  for (const SwitchKeyword& keyword : SwitchKeywords)
-    if (keyword.Row == row) AppendSwitch(line, keyword.Name, ReadByte(keyword.Read, keyword.Selector));
+  AppendSwitches(line, row);
+  Show(line);
+}
+
+// The caller and program columns, then the ONLY filter ("*": none).
+void OriginRow() {
+  FixedText<Command::TextBufferSize - 1> only;
+  ReadEntryText(Command::ReadOnlyFilter, 0, only);
+  Line line;
+  StartRow(line, "Who made the call");
+  AppendSwitches(line, SettingsRow::Origin);
+  AppendText(line, "  ");
+  AppendText(line, OnlyKeyword);
+  AppendChar(line, ' ');
+  if (only.Length == 0) AppendChar(line, '*');
+  AppendText(line, only);
   Show(line);
 }
 
@@ -179,5 +198,6 @@ void ShowSettings() {
   SwitchRow("Handle read/write", SettingsRow::ReadWrite);
   SwitchRow("Failed calls", SettingsRow::FailedCalls);
   MemoryRow();
+  OriginRow();
   FunctionRows();
 }

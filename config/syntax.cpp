@@ -13,9 +13,9 @@ void ShowSyntax() {
       "  READWRITE ON|OFF  handle reads, writes  FAILED ON|OFF  calls that fail",
       "  SOUND ON|OFF      sounds                REPEAT n  alike lines before folding",
       "  +nn -nn +nn-mm    select, deselect DOS functions (hex)   +ALL -ALL DEFAULT",
-      "  FILE name         log to that file      CLEAR     empty the log file",
+      "  FILE name  log to that file   CLEAR  empty it   UNLOAD  remove VUZ-TSR",
       "  WATCH nn ...      log these interrupts too (hex)   UNWATCH nn ... or ALL",
-      "  UNLOAD            remove VUZ-TSR from memory",
+      "  CALLER, PROGRAM ON|OFF  caller, program columns   ONLY name[+]|*  its calls",
       "Keywords in either case, / or - before them allowed. Exit codes: 0 done,",
       "1 not resident, 2 bad argument (nothing changed), 3 unload or unwatch refused.",
   };

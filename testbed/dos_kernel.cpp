@@ -449,7 +449,7 @@ void DosKernel::Dispatch(Registers r, bool breakChecked) {
     case 0x46: return files_.ForceDuplicate(r);
     case 0x47: return files_.CurrentDirectory(r);
     case 0x48: {
-      DosMemory::Result result = memory_.Allocate(r.BX, currentPsp_);
+      DosMemory::Result result = memory_.Allocate(r.BX, CurrentPsp());
       if (result.Error != 0) {
         r.BX = result.Largest;
         return Fail(r, result.Error);
@@ -475,11 +475,11 @@ void DosKernel::Dispatch(Registers r, bool breakChecked) {
     case 0x4E: return files_.FindFirst(r);
     case 0x4F: return files_.FindNext(r);
     case 0x50:
-      currentPsp_ = r.BX;
+      SetCurrentPsp(r.BX);
       return Complete(r);
     case 0x51:
     case 0x62:
-      r.BX = currentPsp_;
+      r.BX = CurrentPsp();
       return Complete(r);
     case 0x54:
       r.AL = verify_ ? 1 : 0;
@@ -722,7 +722,7 @@ void DosKernel::SetExtendedErrorFrom(Registers r) {
   errorClass_.Class = static_cast<uint8_t>(word(0x02) >> 8);
   errorClass_.Locus = static_cast<uint8_t>(word(0x04) >> 8);
   errorPointer_ = MakeFarPtr(word(0x0E), word(0x0A));
-  currentPsp_ = word(0x14);
+  SetCurrentPsp(word(0x14));
   Complete(r);
 }
 

@@ -92,8 +92,17 @@ class DosKernel {
   FarPtr CriticalErrorAddress() const { return MakeFarPtr(DosSegment, criticalErrorOffset_); }
   bool InCriticalError() const { return machine_.ReadByte(DosSegment, criticalErrorOffset_) != 0; }
   uint8_t InDos() const { return machine_.ReadByte(DosSegment, inDosOffset_); }
-  uint16_t CurrentPsp() const { return currentPsp_; }
-  void SetCurrentPsp(uint16_t psp) { currentPsp_ = psp; }
+  // From 3.10 on DOS keeps the current PSP in its swappable data area, 10h
+  // in, where a resident program may read it without a call.
+  bool KeepsPspInSwappableArea() const { return options_.Major > 3 || (options_.Major == 3 && options_.Minor >= 10); }
+  uint16_t CurrentPsp() const {
+    return KeepsPspInSwappableArea() ? machine_.ReadWord(DosSegment, static_cast<uint16_t>(criticalErrorOffset_ + 0x10))
+                                     : currentPsp_;
+  }
+  void SetCurrentPsp(uint16_t psp) {
+    currentPsp_ = psp;
+    if (KeepsPspInSwappableArea()) machine_.WriteWord(DosSegment, static_cast<uint16_t>(criticalErrorOffset_ + 0x10), psp);
+  }
   // The DOS's INT 22h: the terminate address of the programs the test runs.
   FarPtr RunEndAddress() const { return MakeFarPtr(DosSegment, runEnd_); }
   FarPtr Dta() const { return dta_; }

@@ -198,6 +198,7 @@ void DosMemory::FreeOwnedBy(uint16_t owner) {
 void DosMemory::SetOwner(uint16_t block, uint16_t owner, const char* name) {
   uint16_t segment = static_cast<uint16_t>(block - 1);
   machine_.WriteWord(segment, McbOwner, owner);
+  if (name == nullptr) return;
   char text[8] = {};
   for (size_t i = 0; i < sizeof text && name[i] != '\0'; ++i) text[i] = name[i];
   machine_.WriteBlock(segment, McbName, text, sizeof text);

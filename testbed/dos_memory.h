@@ -29,7 +29,7 @@ class DosMemory {
   uint16_t Free(uint16_t block);
   Result Resize(uint16_t block, uint16_t paragraphs);
   void FreeOwnedBy(uint16_t owner);
-  void SetOwner(uint16_t block, uint16_t owner, const char* name);
+  void SetOwner(uint16_t block, uint16_t owner, const char* name);  // name nullptr: the name bytes stay
   uint16_t SizeOf(uint16_t block) const { return machine_.ReadWord(static_cast<uint16_t>(block - 1), McbSize); }
   uint8_t Strategy() const { return strategy_; }
   // 0, 1 or 2 (first, best, last fit), with 40h (upper memory only) or 80h

@@ -79,7 +79,8 @@ uint16_t Processes::CopyEnvironment(uint16_t from, const std::string& programPat
       break;
     }
   }
-  strings += std::string("\x01\0", 2) + programPath + '\0';
+  // From DOS 3 on the program's path follows the strings, after a count of 1.
+  if (dos_.Options().Major >= 3) strings += std::string("\x01\0", 2) + programPath + '\0';
   DosMemory::Result block = dos_.Memory().Allocate(static_cast<uint16_t>((strings.size() + 15) / 16), owner);
   error = block.Error;
   if (error == 0) m.WriteBlock(block.Segment, 0, strings.data(), strings.size());
@@ -111,9 +112,12 @@ uint16_t Processes::Load(const std::string& dosPath, const std::string& tail, ui
     return ErrorNotEnoughMemory;
   }
   psp = memory.Allocate(largest, OwnerDos).Segment;
+  // The owner's name goes into the memory headers from DOS 4 on; before, the
+  // header's name bytes stay as they were.
   std::string name = BaseName(path.Dos);
-  memory.SetOwner(psp, psp, name.c_str());
-  memory.SetOwner(newEnvironment, psp, name.c_str());
+  const char* owner = dos_.Options().Major >= 4 ? name.c_str() : nullptr;
+  memory.SetOwner(psp, psp, owner);
+  memory.SetOwner(newEnvironment, psp, owner);
   BuildPsp(psp, static_cast<uint16_t>(psp + largest), newEnvironment, tail);
   dos_.Files().InheritHandles(parent, psp);
   dos_.Pc().WriteBlock(psp, ComOrigin, image.data(), image.size());

@@ -90,6 +90,7 @@ inline std::string SettingsOfANewCopy(const std::string& residentPart) {
     "  Handle read/write  READWRITE OFF\r\n"
     "  Failed calls       FAILED OFF\r\n"
     "  Resident part      " + residentPart + "\r\n"
+    "  Who made the call  CALLER OFF  PROGRAM OFF  ONLY *\r\n"
     "  Functions          134 selected, in hex:\r\n"
     "    01-17 19 1B-1C 1F 21-30 32-33 35-36 38-43 45-47 4D-4F 56-57 59-5F 65 68 6C\r\n"
     "    B6 B8 BB-D7 DA-F3\r\n";

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 
 #include "capture/log_line.h"
 #include "decode/function_names.h"
@@ -87,22 +88,59 @@ bool IsBorder(std::string_view line, char left) {
          });
 }
 
-// Every layout a line can have, in the order they are tried: time and date at
-// their places mean those columns, whatever the heading says (they can be
-// switched on between headings), and both before one alone; among the number
-// columns the heading's come first.
+// Every layout a line can have, in the order they are tried: a caller column
+// at its place means that column, whatever the heading says (it can be
+// switched on between headings); then the heading's program column or none
+// (a long line without one can look like one with it); then time and date at
+// their places mean those columns, whatever the heading says, and both
+// before one alone; among the number columns the heading's come first.
 std::vector<Columns> LayoutsToTry(const std::optional<Columns>& heading) {
   std::vector<Columns> layouts;
-  for (int bits = 15; bits >= 0; --bits)
+  for (int bits = 63; bits >= 0; --bits)
     layouts.push_back({.Interrupt = (bits & 8) != 0, .Function = (bits & 4) != 0, .Time = (bits & 2) != 0,
-                       .Date = (bits & 1) != 0});
+                       .Date = (bits & 1) != 0, .Caller = (bits & 32) != 0, .Program = (bits & 16) != 0});
   const Columns h = heading.value_or(Columns{});
   auto rank = [&](const Columns& c) {
     const int clock = c.Time ? (c.Date ? 0 : 1) : (c.Date ? 2 : 3);
-    return clock * 2 + (c.Interrupt == h.Interrupt && c.Function == h.Function ? 0 : 1);
+    const int origin = c.Caller ? (c.Program == h.Program ? 0 : 1) : c.Program == h.Program ? 2 : 3;
+    return origin * 8 + clock * 2 + (c.Interrupt == h.Interrupt && c.Function == h.Function ? 0 : 1);
   };
   std::stable_sort(layouts.begin(), layouts.end(), [&](const Columns& a, const Columns& b) { return rank(a) < rank(b); });
   return layouts;
+}
+
+bool HasOrigin(const Columns& c) { return c.Caller || c.Program; }
+
+// "SSSS:OOOO", as the caller column shows it.
+bool IsAddress(std::string_view text) {
+  return text.size() == 9 && text[4] == ':' && std::all_of(text.begin(), text.begin() + 4, IsHexDigit) &&
+         std::all_of(text.begin() + 5, text.end(), IsHexDigit);
+}
+
+struct OriginColumns {
+  std::string_view Caller, Program;
+};
+
+// The caller and program columns after the first ClockLineLength characters,
+// as the layout has them; false when the line does not.
+bool ReadOrigin(std::string_view line, const Columns& c, OriginColumns& record) {
+  if (line.size() <= ClockLineLength || line[ClockLineLength] != ' ') return false;
+  std::string_view rest = line.substr(ClockLineLength + 1);
+  if (c.Caller) {
+    if (!IsAddress(rest.substr(0, 9))) return false;
+    record.Caller = rest.substr(0, 9);
+    rest.remove_prefix(9);
+    if (c.Program) {
+      if (rest.empty() || rest[0] != ' ') return false;
+      rest.remove_prefix(1);
+    }
+  }
+  if (c.Program) {
+    if (rest.empty() || rest.size() > ProgramNameLength || rest.find(' ') != std::string_view::npos) return false;
+    record.Program = rest;
+    rest = {};
+  }
+  return rest.empty();
 }
 
 std::size_t NumberCount(const Columns& c) { return (c.Interrupt ? 1 : 0) + (c.Function ? 1 : 0); }
@@ -143,7 +181,8 @@ std::string TitleLine(const Columns& c) {
   std::string title = std::string(c.Interrupt ? "\xB3In#" : "") + (c.Function ? "\xB3" "Fn#" : "") +
                       "\xB3Operation          \xB3Information sent -> returned";
   title.resize(79 - (c.Time ? 11 : 0) - (c.Date ? 9 : 0), ' ');
-  return title + (c.Time ? "\xB3Time      " : "") + (c.Date ? "\xB3" "Date    " : "") + Bar;
+  return title + (c.Time ? "\xB3Time      " : "") + (c.Date ? "\xB3" "Date    " : "") +
+         (c.Caller ? "\xB3" "Caller   " : "") + (c.Program ? "\xB3Program " : "") + Bar;
 }
 
 void LogParser::Fail(const std::string& message) const { throw ParseError(lineNumber_, message); }
@@ -183,15 +222,22 @@ LogRecord LogParser::ParseBoxText(std::string_view line) {
     if (title == layouts.end()) Fail("not a heading of a VUZ-TSR log");
     heading_ = *title;
     layouts_ = LayoutsToTry(heading_);
+    plainLayouts_.clear();
+    std::copy_if(layouts_.begin(), layouts_.end(), std::back_inserter(plainLayouts_), [](const Columns& c) { return !HasOrigin(c); });
   }
   if (pendingTop_ != Border(line, '\xDA', '\xBF', '\xC2')) throw ParseError(lineNumber_ - 1, "the box border does not fit its line");
   boxText_ = std::string(line);
   return Record(LineKind::BoxText, boxText_);
 }
 
-LogRecord LogParser::ParseCall(std::string_view line) {
+LogRecord LogParser::ParseCall(std::string_view whole) {
   if (!heading_) Fail("not a VUZ-TSR log: a line before the first heading");
-  for (const Columns& layout : layouts_) {
+  const bool mayHaveOrigin = whole.size() > ClockLineLength && whole[ClockLineLength] == ' ';
+  for (const Columns& layout : mayHaveOrigin ? layouts_ : plainLayouts_) {
+    OriginColumns origin;
+    const bool fitted = HasOrigin(layout);  // the columns before the caller and program fitted to 79
+    if (fitted && !ReadOrigin(whole, layout, origin)) continue;
+    const std::string_view line = fitted ? whole.substr(0, ClockLineLength) : whole;
     if (!HasClock(line, layout.Time, layout.Date)) continue;
     const std::size_t numbers = NumberCount(layout);
     if (numbers != 0 ? !HasNumberPrefix(line, numbers) : line[0] != ' ') continue;
@@ -199,13 +245,15 @@ LogRecord LogParser::ParseCall(std::string_view line) {
     const bool clock = layout.Time || layout.Date;
     std::string_view body = line.substr(prefix, (clock ? FittedWidth(layout) : line.size()) - prefix);
     if (body.empty() || body[0] == ' ') continue;
-    if (clock) {
+    if (clock || fitted) {
       body.remove_suffix(body.size() - (body.find_last_not_of(' ') + 1));
     } else if (body.size() < OperationColumnWidth || line.size() > MaxLineLength) {
       continue;
     }
     LogRecord record = Record(LineKind::Call, body);
     record.Layout = layout;
+    record.Caller = origin.Caller;
+    record.Program = origin.Program;
     if (layout.Interrupt) record.InterruptColumn = HexByte(line.substr(2, 2));
     if (layout.Function) record.FunctionColumn = HexByte(line.substr(numbers * 4 - 2, 2));
     if (layout.Time) record.Time = line.substr(FittedWidth(layout) + 1, 11);
@@ -241,10 +289,15 @@ std::string FormatRecord(const LogRecord& record) {
   if (c.Function) line += " $" + Hex2(record.FunctionColumn);
   line += ' ';
   line += record.Text;
-  if (!c.Time && !c.Date) return line;
-  line.resize(FittedWidth(c), ' ');
-  if (c.Time) line += " " + record.Time;
-  if (c.Date) line += " " + record.Date;
+  if (c.Time || c.Date) {
+    line.resize(FittedWidth(c), ' ');
+    if (c.Time) line += " " + record.Time;
+    if (c.Date) line += " " + record.Date;
+  }
+  if (!HasOrigin(c)) return line;
+  line.resize(ClockLineLength, ' ');
+  if (c.Caller) line += " " + record.Caller;
+  if (c.Program) line += " " + record.Program;
   return line;
 }
 

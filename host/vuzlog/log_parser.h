@@ -17,6 +17,8 @@ struct Columns {
   bool Function = false;
   bool Time = false;
   bool Date = false;
+  bool Caller = false;   // after all of the above, at column 81
+  bool Program = false;  // then the program's name
   bool operator==(const Columns&) const = default;
 };
 
@@ -36,6 +38,7 @@ struct LogRecord {
   uint8_t InterruptColumn = 0;
   uint8_t FunctionColumn = 0;
   std::string Time, Date;        // as shown, when their column is
+  std::string Caller, Program;   // as shown, when their column is
   // Notice.
   NoticeKind Notice = NoticeKind::Repeated;
   uint64_t Count = 0;
@@ -62,6 +65,7 @@ class LogParser {
   std::size_t lineNumber_ = 0;
   std::optional<Columns> heading_;
   std::vector<Columns> layouts_;           // the order to try them in, after this heading
+  std::vector<Columns> plainLayouts_;      // those without the caller and program columns, for short lines
   std::string boxText_;                    // the boxed line of the box being read
   LineKind previous_ = LineKind::Empty;
   std::string pendingTop_;                 // a top border waiting for its line

@@ -54,6 +54,8 @@ nlohmann::json RecordJson(const LogRecord& record, bool names) {
     if (const auto name = InterruptFunctionName(generic->Interrupt, generic->Ax)) out["name"] = *name;
   if (!record.Time.empty()) out["time"] = record.Time;
   if (!record.Date.empty()) out["date"] = record.Date;
+  if (!record.Caller.empty()) out["caller"] = record.Caller;
+  if (!record.Program.empty()) out["program"] = record.Program;
   return out;
 }
 

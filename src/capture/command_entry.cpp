@@ -2,6 +2,7 @@
 // in the caller's registers and in a counted text at DS:DX.
 #include "capture/command_entry.h"
 
+#include "capture/call_origin.h"
 #include "capture/function_options.h"
 #include "capture/hotkey_actions.h"
 #include "capture/log_file.h"
@@ -31,11 +32,12 @@ void ReadText(const RegisterFrame& frame, const CountedText& text) {
   for (uint8_t i = 0; i != length; ++i) PokeByte(FarAdvance(buffer, static_cast<uint16_t>(i + 1)), static_cast<uint8_t>(text.Chars()[i]));
 }
 
-void SetLogFileName(const RegisterFrame& frame) {
+// The caller's counted text into `into`, cut to what it holds.
+void SetText(const RegisterFrame& frame, CountedText& into) {
   const FarPtr text = CallerText(frame);
   const uint8_t length = PeekByte(text);
-  ClearText(LogFileName);
-  for (uint8_t i = 0; i != length && i != TextLimit; ++i) AppendChar(LogFileName, static_cast<char>(PeekByte(FarAdvance(text, static_cast<uint16_t>(i + 1)))));
+  ClearText(into);
+  for (uint8_t i = 0; i != length && i != TextLimit; ++i) AppendChar(into, static_cast<char>(PeekByte(FarAdvance(text, static_cast<uint16_t>(i + 1)))));
 }
 
 // The monitor switch a selector of ReadMonitor and SetMonitor names, or none.
@@ -115,7 +117,11 @@ void SelectFunction(RegisterFrame& frame, uint8_t selected) {
 
 void ReadLogFileName(RegisterFrame& frame, uint8_t) { ReadText(frame, LogFileName); }
 
-void SetLogFileNameCommand(RegisterFrame& frame, uint8_t) { SetLogFileName(frame); }
+void SetLogFileNameCommand(RegisterFrame& frame, uint8_t) { SetText(frame, LogFileName); }
+
+void ReadOnlyFilter(RegisterFrame& frame, uint8_t) { ReadText(frame, OnlyFilter); }
+
+void SetOnlyFilter(RegisterFrame& frame, uint8_t) { SetText(frame, OnlyFilter); }
 
 void ReadRepeatLimit(RegisterFrame& frame, uint8_t) { frame.BX = ResidentSettings.RepeatLimit; }
 
@@ -181,12 +187,12 @@ constexpr CommandDefinition Commands[] = {
     {ReadSetting, SETTING(FailedCallLogging)},         // 32
     {SetSetting, SETTING(FailedCallLogging)},          // 33
     {ReadSetting, SETTING(LoggingOn)},                 // 34; only the L hotkey sets it
-    {nullptr, 0},                                      // 35
-    {nullptr, 0},                                      // 36
-    {nullptr, 0},                                      // 37
-    {nullptr, 0},                                      // 38
-    {nullptr, 0},                                      // 39
-    {nullptr, 0},                                      // 40
+    {ReadSetting, SETTING(ShowCaller)},                // 35
+    {SetSetting, SETTING(ShowCaller)},                 // 36
+    {ReadSetting, SETTING(ShowProgram)},               // 37
+    {SetSetting, SETTING(ShowProgram)},                // 38
+    {ReadOnlyFilter, 0},                               // 39
+    {SetOnlyFilter, 0},                                // 40
     {WatchCommand, 0},                                 // 41
     {UnwatchCommand, 0},                               // 42
     {ReadWatchCommand, 0},                             // 43

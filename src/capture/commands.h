@@ -52,6 +52,13 @@ inline constexpr uint8_t SetReadWriteLogging = 31;
 inline constexpr uint8_t ReadFailedCallLogging = 32;
 inline constexpr uint8_t SetFailedCallLogging = 33;
 inline constexpr uint8_t ReadLoggingOn = 34;  // AL out; only the L hotkey changes it
+inline constexpr uint8_t ReadShowCaller = 35;   // the caller column
+inline constexpr uint8_t SetShowCaller = 36;
+inline constexpr uint8_t ReadShowProgram = 37;  // the program column
+inline constexpr uint8_t SetShowProgram = 38;
+inline constexpr uint8_t ReadOnlyFilter = 39;   // DS:DX = 80-byte buffer: the program's name, "+" after it
+                                                // for the programs it starts too; empty: every program
+inline constexpr uint8_t SetOnlyFilter = 40;    // DS:DX = counted text as 39 gives it, cut to 9 characters
 inline constexpr uint8_t Watch = 41;      // AL = interrupt in, a WatchAnswer out
 inline constexpr uint8_t Unwatch = 42;    // AL = interrupt in, a WatchAnswer out
 inline constexpr uint8_t ReadWatch = 43;  // AL = watch 0 to 7 in; AL out 1 in use, BL its interrupt
@@ -59,7 +66,7 @@ inline constexpr uint8_t ReadWatch = 43;  // AL = watch 0 to 7 in; AL out 1 in u
 // What the unload's last flush could not write to the log file.
 inline uint32_t UnwrittenLines(const RegisterFrame& regs) { return static_cast<uint32_t>(regs.DX) << 16 | regs.BX; }
 
-// The text buffer of commands 7 and 19: a length byte and up to 79 characters.
+// The text buffer of commands 7, 19 and 39: a length byte and up to 79 characters.
 inline constexpr uint8_t TextBufferSize = 80;
 
 }  // namespace Command

@@ -2,6 +2,7 @@
 // logger's stack.
 #include "capture/dos_call_hook.h"
 
+#include "capture/call_origin.h"
 #include "capture/log_dos_call.h"
 #include "platform/data_areas.h"
 #include "platform/interrupt_entry.h"
@@ -25,7 +26,9 @@ namespace {
 // "abort" to a critical error): DOS then goes on at the program's terminate
 // address, here AbandonedCall for as long as the call runs, which frees the
 // logger again. Functions that copy the PSP (26h, 55h) would copy that too.
+// A call the ONLY filter leaves out goes on to DOS as if not selected.
 InterruptResult LogCall(RegisterFrame& frame) {
+  if (!NoteCallOrigin(frame)) return InterruptResult::Chain;
   if (frame.AH == 0x26 || frame.AH == 0x55) {
     LogDosCall(frame);
     return InterruptResult::Return;

@@ -74,7 +74,8 @@ namespace {
 
 // A box: one row of titled columns, framed with line-drawing characters.
 // A column is shown when the line columns it stands for are; its title is
-// padded to its width.
+// padded to its width. The caller and program columns lie beyond the box's
+// 80 characters, as they lie beyond the other columns of a line.
 struct BoxColumn {
   LineColumns Shown;  // NoColumns: always shown
   uint8_t Width;      // 0: what the other columns leave of the line
@@ -90,10 +91,11 @@ constexpr uint8_t BoxWidth = 80;
 
 // With the time and date shown, the Information title is still whole.
 constexpr BoxColumn HeadingColumns[] = {
-    {InterruptColumn, 3}, {FunctionColumn, 3}, {NoColumns, 19}, {NoColumns, 0}, {TimeColumn, 10}, {DateColumn, 8},
+    {InterruptColumn, 3}, {FunctionColumn, 3}, {NoColumns, 19}, {NoColumns, 0},
+    {TimeColumn, 10},     {DateColumn, 8},     {CallerColumn, 9}, {ProgramColumn, 8},
 };
 constexpr Box HeadingBox{HeadingColumns, sizeof HeadingColumns / sizeof HeadingColumns[0],
-                         "In#\0Fn#\0Operation\0Information sent -> returned\0Time\0Date"};
+                         "In#\0Fn#\0Operation\0Information sent -> returned\0Time\0Date\0Caller\0Program"};
 
 constexpr BoxColumn SessionColumn[] = {{NoColumns, 31}};
 constexpr Box SessionBox{SessionColumn, sizeof SessionColumn / sizeof SessionColumn[0], "    New log session started"};
@@ -103,12 +105,13 @@ constexpr char BoxEdges[][5] = {"\xDA\xC2\xBF\xC4", "\xB3\xB3\xB3 ", "\xC0\xC1\x
 constexpr uint8_t TitleRow = 1;
 
 bool Shown(const BoxColumn& column, LineColumns shown) { return (column.Shown & shown) == column.Shown; }
+bool WithinWidth(const BoxColumn& column) { return !(column.Shown & (CallerColumn | ProgramColumn)); }
 
 // The box's three lines, then an empty one.
 void DrawBox(const Box& box, LineColumns shown) {
   uint8_t restWidth = BoxWidth - 1;  // less the left edge, then each column with the bar on its right
   for (uint8_t i = 0; i != box.Count; ++i)
-    if (Shown(box.Columns[i], shown)) restWidth = static_cast<uint8_t>(restWidth - box.Columns[i].Width - 1);
+    if (Shown(box.Columns[i], shown) && WithinWidth(box.Columns[i])) restWidth = static_cast<uint8_t>(restWidth - box.Columns[i].Width - 1);
   for (uint8_t row = 0; row != sizeof BoxEdges / sizeof BoxEdges[0]; ++row) {
     const char* edges = BoxEdges[row];
     LineText line;

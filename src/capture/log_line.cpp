@@ -8,6 +8,7 @@
 
 constinit LogBufferRecord LogBuffer{};
 constinit FoldStateRecord FoldState{};
+constinit CallOriginRecord CallOrigin{};
 
 namespace {
 
@@ -46,7 +47,30 @@ void AddClockColumns(CountedText& line, LineColumns columns) {
   }
 }
 
-bool HasRoom() { return LogBuffer.NextFree + LineReserve <= LogBuffer.RecordsStart; }
+// The caller and the program after everything else, so that no column of
+// a line without them moves.
+void AddOriginColumns(CountedText& line, LineColumns columns) {
+  if (!(columns & (CallerColumn | ProgramColumn))) return;
+  FitToWidth(line, OriginColumnStart);
+  if (columns & CallerColumn) {
+    AppendChar(line, ' ');
+    Hex4(line, CallOrigin.Caller.Segment);
+    AppendChar(line, ':');
+    Hex4(line, CallOrigin.Caller.Offset);
+  }
+  if (columns & ProgramColumn) {
+    AppendChar(line, ' ');
+    AppendText(line, CallOrigin.Program);
+  }
+}
+
+// The room a line needs: LineReserve covers every line of up to 80
+// characters, a line with the caller or program column is longer.
+uint8_t LineRoom(LineColumns columns) {
+  return columns & (CallerColumn | ProgramColumn) ? MaxLineLength + 2 : LineReserve;
+}
+
+bool HasRoom(uint8_t room) { return LogBuffer.NextFree + room <= LogBuffer.RecordsStart; }
 
 // Copies the text and CR LF into LogBuffer if NextFree after them is at
 // most `limit`; false if not.
@@ -80,8 +104,8 @@ void LoseLine() {
   SetPreviousLine(FoldSentinel, sizeof FoldSentinel - 1);
 }
 
-void StoreOrLose(const CountedText& line) {
-  if (!HasRoom() || !StoreText(line, LogBuffer.RecordsStart)) LoseLine();
+void StoreOrLose(const CountedText& line, uint8_t room) {
+  if (!HasRoom(room) || !StoreText(line, LogBuffer.RecordsStart)) LoseLine();
 }
 
 // An empty line, FoldWidth blanks, "< " lead count noun ["s"] " >", an empty
@@ -132,23 +156,25 @@ constexpr uint8_t FlushNoticeRoom = 77 + sizeof(NoticeRecord);  // the longest n
 LineColumns CallLineColumns() {
   const ResidentSettingsRecord& s = ResidentSettings;
   return static_cast<LineColumns>((s.ShowInterruptNumber ? InterruptColumn : 0) | (s.ShowFunctionNumber ? FunctionColumn : 0) |
-                                  (s.ShowTime ? TimeColumn : 0) | (s.ShowDate ? DateColumn : 0));
+                                  (s.ShowTime ? TimeColumn : 0) | (s.ShowDate ? DateColumn : 0) |
+                                  (s.ShowCaller ? CallerColumn : 0) | (s.ShowProgram ? ProgramColumn : 0));
 }
 
 void AppendLogLine(LogLineRecord& record, LineColumns columns) {
   CountedText& line = record.Text;
   AddNumberPrefix(record, columns);
   AddClockColumns(line, columns);
-  if (!HasRoom()) {
+  AddOriginColumns(line, columns);
+  const uint8_t room = LineRoom(columns);
+  if (!HasRoom(room)) {
     LoseLine();
     return;
   }
-  if (FoldState.FlushMissedCount != 0 && LogBuffer.NextFree + FlushNoticeRoom + LineReserve <= LogBuffer.RecordsStart)
-    TellFlushMissed();
+  if (FoldState.FlushMissedCount != 0 && HasRoom(static_cast<uint8_t>(FlushNoticeRoom + room))) TellFlushMissed();
   if (FoldState.MissedCount != 0) {
     SetPreviousLine(line.Chars(), line.Length);
     TellMissed();
-    StoreOrLose(line);
+    StoreOrLose(line, room);
     return;
   }
   // A run of one line folds nothing: the common case asks no further.
@@ -160,7 +186,7 @@ void AppendLogLine(LogLineRecord& record, LineColumns columns) {
     FoldState.RepeatCount = 1;
   }
   if (FoldState.RepeatCount > 1 && FoldedLines() != 0) return;  // counted in the run
-  StoreOrLose(line);
+  StoreOrLose(line, room);
 }
 
 void AppendPlainLine(const CountedText& text) {

@@ -5,6 +5,7 @@
 
 #include "capture/log_buffer_layout.h"
 #include "decode/counted_text.h"
+#include "platform/far_memory.h"
 #include "resident/guard_flags.h"
 
 constexpr uint8_t MaxLineLength = 99;
@@ -36,6 +37,21 @@ constexpr LineColumns InterruptColumn = 1;
 constexpr LineColumns FunctionColumn = 2;
 constexpr LineColumns TimeColumn = 4;
 constexpr LineColumns DateColumn = 8;
+constexpr LineColumns CallerColumn = 16;   // the address of the INT instruction
+constexpr LineColumns ProgramColumn = 32;  // the program whose PSP was current
+
+// The width a line's first columns are fitted to when the caller or the
+// program column follows them, so that those two have places of their own.
+constexpr uint8_t OriginColumnStart = 79;
+constexpr uint8_t ProgramNameLength = 8;
+
+// Who made the call of the line being made, for its caller and program
+// columns; its maker notes it before the line is finished.
+struct CallOriginRecord {
+  FarPtr Caller;                         // segment:offset of the INT instruction
+  FixedText<ProgramNameLength> Program;  // the program's name, or "$" and its PSP in hex
+};
+extern CallOriginRecord CallOrigin;
 
 // The columns of a call's line, as the settings switch them on.
 LineColumns CallLineColumns();
@@ -74,8 +90,8 @@ constexpr char FoldSentinel[] = "xyzzy";
 extern LogBufferRecord LogBuffer;
 extern FoldStateRecord FoldState;
 
-// Finishes the line in place (number prefix, time and date columns, as
-// `columns` asks), folds it with alike lines, accounts for a full buffer and
+// Finishes the line in place (number prefix, time and date, caller and
+// program columns, as `columns` asks), folds it with alike lines, accounts for a full buffer and
 // stores it.
 void AppendLogLine(LogLineRecord& line, LineColumns columns);
 

@@ -21,6 +21,8 @@ struct ResidentSettingsRecord {
   Boolean Int25Logging = 1;
   Boolean Int26Logging = 1;
   uint16_t RepeatLimit = 3;  // alike lines kept before folding; 0: no folding
+  Boolean ShowCaller = 0;   // the caller column: where the INT instruction is
+  Boolean ShowProgram = 0;  // the program column: whose PSP is current
 };
 
 extern ResidentSettingsRecord ResidentSettings;

@@ -101,6 +101,9 @@ void LocateCriticalErrorFlag() {
     CriticalErrorFlag = InDosFlag;
     CriticalFlagKnown = 0;
   }
+  // From DOS 3.10 on the byte starts the swappable data area, which holds
+  // the current PSP at 10h.
+  CurrentPspWord = known && v >= 0x030A ? FarAdvance(CriticalErrorFlag, 0x10) : FarPtr{0, 0};
 }
 
 }  // namespace

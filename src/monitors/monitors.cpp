@@ -4,6 +4,7 @@
 // what the BIOS answered.
 #include "monitors/monitors.h"
 
+#include "capture/call_origin.h"
 #include "capture/dos_call_hook.h"
 #include "capture/log_line.h"
 #include "capture/resident_settings.h"
@@ -12,10 +13,11 @@
 #include "resident/guard_flags.h"
 #include "resident/vector_slots.h"
 
-// InsideLogger is the entry point's busy byte, so it was clear when the
-// monitor was entered.
-bool MayLog(Boolean own) {
-  return ResidentSettings.LoggingOn && !GuardFlags.BufferBusy && own;
+// LoggingOn and nobody writing the buffer; InsideLogger is the entry
+// point's busy byte, so it was clear when the monitor was entered. Then
+// the ONLY filter.
+bool MayLog(const RegisterFrame& frame, Boolean own) {
+  return ResidentSettings.LoggingOn && !GuardFlags.BufferBusy && own && NoteCallOrigin(frame);
 }
 
 // In# is the interrupt. These services have no function number: Fn# shows
@@ -42,12 +44,12 @@ void LogDiskRequest(const RegisterFrame& frame, const char* operation, uint8_t i
 }
 
 InterruptResult AbsoluteRead(RegisterFrame& frame) {
-  if (MayLog(ResidentSettings.Int25Logging)) LogDiskRequest(frame, "Absolute Read       Disk ", 0x25);
+  if (MayLog(frame, ResidentSettings.Int25Logging)) LogDiskRequest(frame, "Absolute Read       Disk ", 0x25);
   return InterruptResult::Chain;
 }
 
 InterruptResult AbsoluteWrite(RegisterFrame& frame) {
-  if (MayLog(ResidentSettings.Int26Logging)) LogDiskRequest(frame, "Absolute Write      Disk ", 0x26);
+  if (MayLog(frame, ResidentSettings.Int26Logging)) LogDiskRequest(frame, "Absolute Write      Disk ", 0x26);
   return InterruptResult::Chain;
 }
 
@@ -55,7 +57,7 @@ InterruptResult AbsoluteWrite(RegisterFrame& frame) {
 InterruptResult AnswerAndLog(RegisterFrame& frame, uint8_t slot, Boolean own, uint8_t intNo, const char* operation,
                              void (*value)(CountedText&, uint16_t)) {
   EmulateInterrupt(frame, VectorSlots[slot].OldVector);
-  if (MayLog(own)) {
+  if (MayLog(frame, own)) {
     LogLineRecord record;
     AppendText(record.Text, operation);
     value(record.Text, frame.AX);

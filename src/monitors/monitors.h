@@ -5,6 +5,7 @@
 
 #include "capture/log_line.h"
 #include "capture/resident_settings.h"
+#include "platform/register_frame.h"
 
 extern "C" {
 void AbsoluteReadMonitor();
@@ -13,7 +14,8 @@ void EquipmentMonitor();
 void MemorySizeMonitor();
 }
 
-// LoggingOn, nobody writing the buffer, and the monitor's own switch.
-bool MayLog(Boolean own);
+// LoggingOn, nobody writing the buffer, the monitor's own switch, and the
+// ONLY filter (which notes who made the call of `frame`).
+bool MayLog(const RegisterFrame& frame, Boolean own);
 // Stores a monitor's line: In# the interrupt, Fn# `ah`.
 void AppendMonitorLine(LogLineRecord& record, uint8_t intNo, uint8_t ah);

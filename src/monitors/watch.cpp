@@ -41,7 +41,7 @@ uint16_t RegisterOf(const RegisterFrame& frame, uint8_t i) {
 // 3 are the registers sent, 4 to 11 those returned. The frame holds what
 // the handler returned; it goes back to the caller unchanged.
 InterruptResult LogWatchedCall(RegisterFrame& returned) {
-  if (!MayLog(1)) return InterruptResult::Return;
+  if (!MayLog(returned, 1)) return InterruptResult::Return;
   const uint8_t watch = static_cast<uint8_t>(
       static_cast<uint16_t>(WatchStub - WATCH_STUB_JUMP - NearOffset(reinterpret_cast<const void*>(WatchStubs))) / WATCH_STUB_SIZE);
   const uint8_t intNo = VectorSlots[WATCH_FIRST_SLOT + watch].IntNo;

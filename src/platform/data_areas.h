@@ -6,6 +6,7 @@
 /* PSP, at offset 0 of the program's segment */
 #define PSP_MEMORY_TOP 0x0002        /* word: the segment just past the program's block */
 #define PSP_TERMINATE_ADDRESS 0x000A /* far pointer: where DOS goes when the program ends */
+#define PSP_PARENT 0x0016            /* word: the PSP of the program that started this one */
 #define PSP_ENVIRONMENT 0x002C       /* word: the segment of the environment block */
 #define PSP_COMMAND_TAIL 0x0080      /* a length byte, then the command line's text */
 
@@ -26,6 +27,7 @@
 enum class PspField : uint16_t {
   MemoryTop = PSP_MEMORY_TOP,
   TerminateAddress = PSP_TERMINATE_ADDRESS,
+  Parent = PSP_PARENT,
   Environment = PSP_ENVIRONMENT,
   CommandTail = PSP_COMMAND_TAIL,
 };

@@ -6,6 +6,7 @@ constinit uint16_t BusyFlags = 0;
 constinit FarPtr InDosFlag = {0, 0};
 constinit FarPtr CriticalErrorFlag = {0, 0};
 constinit uint8_t CriticalFlagKnown = 1;
+constinit FarPtr CurrentPspWord = {0, 0};
 constinit uint8_t FailSupported = 1;
 constinit uint8_t EnhancedKeyboard = 0;
 constinit uint8_t MousePresent = 0;

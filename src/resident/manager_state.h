@@ -17,6 +17,7 @@ extern uint16_t BusyFlags;
 extern FarPtr InDosFlag;           // the DOS InDOS byte
 extern FarPtr CriticalErrorFlag;   // the DOS critical-error byte, or InDosFlag
 extern uint8_t CriticalFlagKnown;  // 0 when CriticalErrorFlag fell back to InDosFlag
+extern FarPtr CurrentPspWord;      // the current PSP in DOS's swappable data area; nil when not known
 extern uint8_t FailSupported;      // INT 24h may answer "fail" (0 under DOS 2.x)
 extern uint8_t EnhancedKeyboard;
 extern uint8_t MousePresent;

@@ -17,6 +17,14 @@ inline uint16_t GetPspAnyTime() {
   if (__builtin_expect(FailSupported == 0, 0)) return MarkedPspCall(false, 0);
   return DosGetPsp();
 }
+
+// The current PSP, read from DOS's swappable data area where it is known,
+// else by 51h.
+inline uint16_t ReadCurrentPsp() {
+  if (CurrentPspWord.Segment != 0) return PeekWord(CurrentPspWord);
+  return GetPspAnyTime();
+}
+
 inline void SetPspAnyTime(uint16_t psp) {
   if (__builtin_expect(FailSupported == 0, 0)) {
     MarkedPspCall(true, psp);

@@ -141,6 +141,47 @@ TEST(LogParser, ReadsEveryLayoutOfACallLine) {
   }
 }
 
+// The caller and program columns follow everything else, from column 81 on.
+TEST(LogParser, ReadsTheCallerAndProgramColumns) {
+  const Columns callerAndProgram{.Interrupt = true, .Function = true, .Caller = true, .Program = true};
+  const Columns timeAndProgram{.Interrupt = true, .Function = true, .Time = true, .Program = true};
+  auto origin = [](std::string line, const std::string& columns) {
+    line.resize(79, ' ');
+    return line + columns;
+  };
+  const std::string open = " $21 $3D Open (Read-only)    A.TXT -> Handle 5";
+  const std::string longLine = " $21 $3D Open (Read-only)    " + std::string(50, 'N') + " GAME";  // 84 characters
+  struct Case {
+    const char* name;
+    Columns heading;
+    std::string line;
+    Columns layout;
+    std::string information, caller, program;
+  };
+  const Case cases[] = {
+      {"both", callerAndProgram, origin(open, " 0AF0:0123 GAME"), callerAndProgram, "A.TXT -> Handle 5", "0AF0:0123", "GAME"},
+      {"the PSP for a name", callerAndProgram, origin(open, " 0AF0:0123 $0AF0"), callerAndProgram, "A.TXT -> Handle 5",
+       "0AF0:0123", "$0AF0"},
+      {"after the time", timeAndProgram, origin(fixture::Timed(open, "10:11:12.13"), " COMMAND"), timeAndProgram,
+       "A.TXT -> Handle 5", "", "COMMAND"},
+      {"switched off after the heading", callerAndProgram, open, fixture::Numbers, "A.TXT -> Handle 5", "", ""},
+      {"switched on after the heading", fixture::Numbers, origin(open, " 0AF0:0123 GAME"), callerAndProgram,
+       "A.TXT -> Handle 5", "0AF0:0123", "GAME"},
+      {"a long line under a heading without them", fixture::Numbers, longLine, fixture::Numbers,
+       std::string(50, 'N') + " GAME", "", ""},
+  };
+  for (const Case& c : cases) {
+    const std::vector<LogRecord> records = ParseLog(fixture::Log(c.heading, {c.line}));
+    const LogRecord& record = records.back();
+    ASSERT_EQ(record.Kind, LineKind::Call) << c.name;
+    EXPECT_EQ(record.Layout, c.layout) << c.name;
+    EXPECT_EQ(FormatRecord(record), c.line) << c.name;
+    EXPECT_EQ(ReadCall(record).Information, c.information) << c.name;
+    EXPECT_EQ(record.Caller, c.caller) << c.name;
+    EXPECT_EQ(record.Program, c.program) << c.name;
+  }
+}
+
 TEST(LogParser, ReadsNoticesWithCountsOfAnyLength) {
   const std::string log = fixture::Log(
       fixture::Numbers, fixture::Join({{" $21 $02 Display Character   $48 (H)"},

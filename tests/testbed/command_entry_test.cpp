@@ -115,8 +115,7 @@ TEST_F(CommandEntry, CommandsOutsideTheTableDoNothingAndLeaveTheRegistersAsSent)
   machine.SetTimerPeriod(0);  // and no flush takes it meanwhile
   const std::string before = Records(*this);
   std::vector<uint8_t> numbers = {0, 3, 4};
-  for (int n = 35; n <= 255; ++n)
-    if (n < ::Command::Watch || n > ::Command::ReadWatch) numbers.push_back(static_cast<uint8_t>(n));  // watch_test.cpp
+  for (int n = 44; n <= 255; ++n) numbers.push_back(static_cast<uint8_t>(n));  // past the table
   for (uint8_t ah : numbers) {
     SCOPED_TRACE(testing::Message() << "command " << int(ah));
     ExpectAsSent(Sent(ah, 5), Command(ah, 5));

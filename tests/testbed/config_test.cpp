@@ -333,6 +333,24 @@ TEST_F(Vuz, UnloadRemovesTheCopyBelowAResidentProgramThatSteppedAside) {
   EXPECT_EQ(screen, expected::NotResident);
 }
 
+// The caller and program columns and the filter, in the row that shows who
+// made the calls; the filter's name upper-cased, "*" lifting it.
+TEST_F(Vuz, CallerProgramAndOnlyAreSetAndShown) {
+  Install();
+  auto filter = [this] { return machine.ReadBlock(At("OnlyFilter", 2), Byte("OnlyFilter")); };
+  EXPECT_EQ(Run("caller on /PROGRAM ON only game+"), Done) << screen;
+  EXPECT_EQ(Setting(VUZ_SETTING(ShowCaller)), 1);
+  EXPECT_EQ(Setting(VUZ_SETTING(ShowProgram)), 1);
+  EXPECT_EQ(filter(), "GAME+");
+  EXPECT_NE(screen.find("  Who made the call  CALLER ON  PROGRAM ON  ONLY GAME+\r\n"), std::string::npos) << screen;
+  EXPECT_EQ(Run("ONLY $0AF0 CALLER OFF"), Done);
+  EXPECT_EQ(filter(), "$0AF0");
+  EXPECT_EQ(Setting(VUZ_SETTING(ShowCaller)), 0);
+  EXPECT_EQ(Run("only * program off"), Done);
+  EXPECT_EQ(filter(), "");
+  EXPECT_NE(screen.find("  Who made the call  CALLER OFF  PROGRAM OFF  ONLY *\r\n"), std::string::npos) << screen;
+}
+
 TEST_F(Vuz, WithoutAResidentCopyItSaysSoAndBadArgumentsAreNamed) {
   EXPECT_EQ(Run(""), NotResident);
   EXPECT_EQ(screen, expected::NotResident);
@@ -353,6 +371,11 @@ TEST_F(Vuz, WithoutAResidentCopyItSaysSoAndBadArgumentsAreNamed) {
       {"/L", "/L: not a setting of VUZ\r\n"},
       {"FILE", "FILE: give the log file's name after it\r\n"},
       {"FILE A.LOG FILE B.LOG", "FILE B.LOG: give one log file only\r\n"},
+      {"ONLY", "ONLY: give a program's name (up to 8 characters), + after it for the programs it starts too, or *\r\n"},
+      {"ONLY NINECHARS", "ONLY NINECHARS: give a program's name (up to 8 characters), + after it for the programs it starts too, or *\r\n"},
+      {"ONLY +", "ONLY +: give a program's name (up to 8 characters), + after it for the programs it starts too, or *\r\n"},
+      {"ONLY GAME.COM", "ONLY GAME.COM: give a program's name (up to 8 characters), + after it for the programs it starts too, or *\r\n"},
+      {"CALLER YES", "CALLER YES: give ON or OFF after it\r\n"},
   };
   for (const Refusal& c : bad) ExpectRefused(c.Arguments, c.Message);
 
@@ -429,16 +452,16 @@ TEST_F(Entry, CommandsThirtyToThirtyFourReadAndSetTheirSettingsOnly) {
   }
 }
 
-// 41 to 43 are the watches' (watch_test.cpp).
-TEST_F(Entry, CommandZeroAndThirtyFiveToTwoFiftyFiveDoNothing) {
+// 35 to 43 are CALLER, PROGRAM and ONLY (call_origin_test.cpp) and the
+// watches (watch_test.cpp).
+TEST_F(Entry, CommandZeroAndFortyFourToTwoFiftyFiveDoNothing) {
   Install();
   const FarPtr options = At("FunctionOptions");
   const std::string settings = Settings();
   const std::string table = machine.ReadBlock(options, sizeof(FunctionOptionsRecord));
   const std::string name = LogFileName();
   std::vector<unsigned> commands = {0};
-  for (unsigned ah = 35; ah <= 255; ++ah)
-    if (ah < ::Command::Watch || ah > ::Command::ReadWatch) commands.push_back(ah);
+  for (unsigned ah = 44; ah <= 255; ++ah) commands.push_back(ah);
   for (unsigned ah : commands) {
     const RegisterFrame regs = Command(static_cast<uint8_t>(ah), 0x3D);
     EXPECT_EQ(regs.AX, ah << 8 | 0x3D) << ah;

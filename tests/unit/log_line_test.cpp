@@ -57,6 +57,34 @@ TEST_F(LogLineTest, ALineWithTimeOrDateIs79CharactersWithItsColumnsInPlace) {
   }
 }
 
+// The caller and program columns follow all the others: what comes before
+// them is fitted to 79 characters, with or without a clock column.
+TEST_F(LogLineTest, CallerAndProgramFollowFromColumn80On) {
+  CallOrigin.Caller = MakeFarPtr(0x0AF0, 0x0123);
+  ClearText(CallOrigin.Program);
+  AppendText(CallOrigin.Program, "GAME");
+  auto fitted = [](std::string line, size_t width) {
+    line.resize(width, ' ');
+    return line;
+  };
+  const std::string version = std::string(" $21 $3D ") + VersionLine;
+  const struct {
+    uint8_t Columns;
+    const char* Body;
+    std::string Expected;
+  } cases[] = {
+      {ShowIn | ShowFn | ShowCaller | ShowProgram, VersionLine, fitted(version, 79) + " 0AF0:0123 GAME"},
+      {ShowIn | ShowFn | ShowProgram, VersionLine, fitted(version, 79) + " GAME"},
+      {ShowCaller, Line99, fitted(std::string(" ") + Line99, 79) + " 0AF0:0123"},
+      {ShowTime | ShowCaller | ShowProgram, VersionLine,
+       fitted(std::string(" ") + VersionLine, 67) + " 09:05:07.75 0AF0:0123 GAME"},
+  };
+  for (const auto& c : cases) {
+    RunLogScenario(LogScenario{c.Columns, 3, {{c.Body, 1, 0}}, "", 0, 0, 0});
+    EXPECT_EQ(std::string(LogBuffer.Text, LogBuffer.NextFree - 1), c.Expected + "\r\n") << int(c.Columns);
+  }
+}
+
 TEST_F(LogLineTest, AsksDosForTimeAndDateOnlyWhenShown) {
   Host.Interrupt = RecordAndAnswer;
   const std::pair<uint8_t, std::vector<uint8_t>> cases[] = {

@@ -183,6 +183,8 @@ uint16_t RunLogScenario(const LogScenario& scenario) {
   ResidentSettings.ShowFunctionNumber = (scenario.Columns & ShowFn) != 0;
   ResidentSettings.ShowTime = (scenario.Columns & ShowTime) != 0;
   ResidentSettings.ShowDate = (scenario.Columns & ShowDate) != 0;
+  ResidentSettings.ShowCaller = (scenario.Columns & ShowCaller) != 0;
+  ResidentSettings.ShowProgram = (scenario.Columns & ShowProgram) != 0;
   ResidentSettings.RepeatLimit = scenario.RepeatLimit;
   uint16_t start = 1;
   for (const LineStep& step : scenario.Steps) {

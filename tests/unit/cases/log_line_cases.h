@@ -20,6 +20,8 @@ constexpr uint8_t ShowIn = 1;
 constexpr uint8_t ShowFn = 2;
 constexpr uint8_t ShowTime = 4;
 constexpr uint8_t ShowDate = 8;
+constexpr uint8_t ShowCaller = 16;
+constexpr uint8_t ShowProgram = 32;
 
 constexpr uint8_t ScenarioInterrupt = 0x21;
 constexpr uint8_t ScenarioFunction = 0x3D;
