@@ -1,6 +1,7 @@
 # IntCall and CallFarHandler: a software interrupt with every register taken
 # from and returned into a RegisterFrame (see int_call.h for the contract);
-# DosCall, the program's own INT 21h.
+# DosCall, the program's own INT 21h; DosCallWith and DosCallAt, the same
+# with the registers as arguments instead of a frame.
         .code16
 #include "platform/frame_offsets.h"
 #include "resident/guard_flags_layout.h"
@@ -17,6 +18,55 @@ DosCall:
         decb    GuardFlags + GUARD_OWN_DOS_CALL
         retl
         .size DosCall, . - DosCall
+
+        .section .text.DosCallAt, "ax"
+        .globl DosCallWith
+        .type DosCallWith, @function
+# DosCallWith(ax /* EAX */, dx /* EDX */, cx /* ECX */, bx /* stack */)
+DosCallWith:
+        pushw   %ds                     # EDX = DX, our segment << 16
+        pushw   %dx
+        popl    %edx
+        # falls into DosCallAt
+        .size DosCallWith, . - DosCallWith
+
+        .globl DosCallAt
+        .type DosCallAt, @function
+# DosCallAt(ax /* EAX */, at /* EDX: offset, segment << 16 */, cx /* ECX */,
+#           bx /* stack */) -> EAX: AX << 16 | 1 when the carry came back clear
+DosCallAt:
+        pushl   %ebp                    # whatever DOS or a hook chained to
+        pushl   %ebx                    # changes, but AX and the flags,
+        pushl   %esi                    # comes back as it was
+        pushl   %edi
+        pushw   %ds
+        pushw   %es
+        pushw   %fs
+        pushw   %gs
+        movw    28(%esp), %bx           # above 8 saved words and the return address
+        incb    GuardFlags + GUARD_OWN_DOS_CALL
+        movl    %edx, %esi
+        shrl    $16, %esi
+        movw    %si, %ds
+        movw    %si, %es
+        stc                             # an absent service does not read as success
+        int     $0x21
+        popw    %gs
+        popw    %fs
+        popw    %es
+        popw    %ds
+        decb    GuardFlags + GUARD_OWN_DOS_CALL   # leaves CF alone
+        setnc   %dl
+        shll    $16, %eax
+        movb    %dl, %al
+        popl    %edi
+        popl    %esi
+        popl    %ebx
+        popl    %ebp
+        movzwl  %sp, %esp
+        cld
+        retl
+        .size DosCallAt, . - DosCallAt
 
         .section .text.IntCall, "ax"
         .globl IntCall
