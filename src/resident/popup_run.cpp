@@ -28,6 +28,8 @@ namespace {
 
 constexpr uint8_t ForegroundNumbers[4] = {0x1B, 0x21, 0x23, 0x24};
 static_assert(ForegroundNumbers[FOREGROUND_DOS / sizeof(FarPtr)] == 0x21);
+// What a DOS context puts on those vectors, in the same order.
+void (*const ContextHandlers[4])() = {IgnoreBreak, PopupDosGate, IgnoreBreak, PopupCriticalError};
 
 // The saved state of the interrupted program; DOS contexts do not nest.
 struct SavedDosState {
@@ -73,11 +75,12 @@ __attribute__((noinline)) void EnterDosContext() {
   if (KeepsExtendedError()) DosSaveExtendedError(Saved.Error);
   Saved.Break = DosGetBreak();
   DosSetBreak(0);
-  for (int i = 0; i != 4; ++i) ForegroundVectors[i] = DosGetVector(ForegroundNumbers[i]);
-  DosSetVector(0x1B, OwnHandler(IgnoreBreak));
-  DosSetVector(0x23, OwnHandler(IgnoreBreak));
-  DosSetVector(0x24, OwnHandler(PopupCriticalError));
-  DosSetVector(0x21, OwnHandler(PopupDosGate));
+  // Each vector is kept before it is set: from 21h on, our own calls pass
+  // through PopupDosGate, which goes on to the kept vector.
+  for (int i = 0; i != 4; ++i) {
+    ForegroundVectors[i] = DosGetVector(ForegroundNumbers[i]);
+    DosSetVector(ForegroundNumbers[i], OwnHandler(ContextHandlers[i]));
+  }
   Saved.Dta = DosGetDta();
   DosSetDta(ProgramDta);
   Saved.Psp = GetPspAnyTime();
