@@ -33,7 +33,7 @@ void Play(const Note* note, const Note* end) {
 }
 
 // k x 200 Hz, 30 ms each, from k = first on by step.
-void Steps(int first, int step) {
+[[gnu::noinline]] void Steps(int first, int step) {
   for (int k = first; k >= 2 && k <= 12; k += step) Tone(static_cast<uint16_t>(k * 200), 30);
 }
 

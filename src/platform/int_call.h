@@ -32,7 +32,7 @@ void CallHandler(FarPtr handler, RegisterFrame& regs);
 
 // A frame for a service call: DS and ES our own segment, every other register
 // zero and CF set, so that a service that is absent does not read as success.
-inline RegisterFrame ServiceFrame(uint16_t ax) {
+[[gnu::noinline]] inline RegisterFrame ServiceFrame(uint16_t ax) {
   RegisterFrame regs{};
   regs.AX = ax;
   regs.DS = OwnSegment();
