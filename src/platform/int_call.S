@@ -19,7 +19,7 @@ DosCall:
         retl
         .size DosCall, . - DosCall
 
-        .section .text.DosCallAt, "ax"
+        .section .text.IntCall, "ax"
         .globl DosCallWith
         .type DosCallWith, @function
 # DosCallWith(ax /* EAX */, dx /* EDX */, cx /* ECX */, bx /* stack */)
@@ -43,7 +43,8 @@ DosCallAt:
         pushw   %es
         pushw   %fs
         pushw   %gs
-        movw    28(%esp), %bx           # above 8 saved words and the return address
+        pushfw                          # the caller's flags, put back at the end
+        movw    30(%esp), %bx           # above 9 saved words and the return address
         incb    GuardFlags + GUARD_OWN_DOS_CALL
         movl    %edx, %esi
         shrl    $16, %esi
@@ -51,24 +52,13 @@ DosCallAt:
         movw    %si, %es
         stc                             # an absent service does not read as success
         int     $0x21
-        popw    %gs
-        popw    %fs
-        popw    %es
-        popw    %ds
-        decb    GuardFlags + GUARD_OWN_DOS_CALL   # leaves CF alone
+        decb    %cs:GuardFlags + GUARD_OWN_DOS_CALL  # leaves CF alone
         setnc   %dl
         shll    $16, %eax
         movb    %dl, %al
-        popl    %edi
-        popl    %esi
-        popl    %ebx
-        popl    %ebp
-        movzwl  %sp, %esp
-        cld
-        retl
+        jmp     .Lrestore               # the saved flags and registers, as CallFarHandler
         .size DosCallAt, . - DosCallAt
 
-        .section .text.IntCall, "ax"
         .globl IntCall
         .type IntCall, @function
 # IntCall(intNo /* AL */, RegisterFrame* regs /* EDX */)
@@ -144,6 +134,7 @@ CallFarHandler:
         popw    %ax                     # the flags the handler returned:
         movb    %al, FRAME_FLAGS(%si)   # their low byte only
         addw    $2, %sp                 # drop the frame pointer
+.Lrestore:
         popfw                           # caller's flags and interrupt state
         popw    %gs
         popw    %fs

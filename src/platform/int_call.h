@@ -55,7 +55,8 @@ inline void DosCall(RegisterFrame& regs) { IntCall(0x21, regs); }
 // DosCall for the typed services, with the registers as arguments: AX, DS:DX
 // (DosCallAt: `at`, offset | segment << 16; DosCallWith: DX in our segment),
 // ES = DS, CX, BX, CF set. Returns AX << 16, | 1 when CF came back clear.
-// The registers that are not arguments have no set value.
+// The registers that are not arguments have no set value; the caller's
+// registers, segment registers and flags come back as IntCall leaves them.
 #ifdef VUZ_TARGET_DOS
 extern "C" uint32_t DosCallAt(uint16_t ax, uint32_t at, uint16_t cx, uint16_t bx);
 extern "C" uint32_t DosCallWith(uint16_t ax, uint16_t dx, uint16_t cx, uint16_t bx);
