@@ -1,6 +1,8 @@
 // Number and column formatting for log texts.
 #include "decode/value_format.h"
 
+#include "platform/sections.h"
+
 static constexpr char HexDigits[] = "0123456789ABCDEF";
 static constexpr char ErrorText[] = "ERR!";
 
@@ -85,7 +87,8 @@ void Pad2Fields(CountedText& out, const uint16_t* values, const char* separators
   }
 }
 
-void UpperCaseText(CountedText& text) {
+// Only installing and configuring programs upper-case a whole text.
+InstallerCode void UpperCaseText(CountedText& text) {
   char* chars = text.Chars();
   for (uint8_t i = 0; i != text.Length; ++i) chars[i] = UpperCaseChar(chars[i]);
 }
