@@ -29,27 +29,30 @@ void AppendMonitorLine(LogLineRecord& record, uint8_t intNo, uint8_t ah) {
   AppendLogLine(record, CallLineColumns());
 }
 
-void LogDiskRequest(const RegisterFrame& frame, const char* operation, uint8_t intNo) {
-  LogLineRecord record;
-  CountedText& line = record.Text;
-  AppendText(line, operation);
-  FormatDecimal(line, frame.AL);
-  AppendText(line, ", ");
-  FormatDecimal(line, frame.CX);
-  AppendText(line, " sectors, Sector $");
-  Hex4(line, frame.DX);
-  AppendMonitorLine(record, intNo, frame.AH);
-}
+// INT 25h and 26h, in this order, as their switches follow one another.
+constexpr const char* DiskOperations[] = {"Absolute Read       Disk ", "Absolute Write      Disk "};
+static_assert(__builtin_offsetof(ResidentSettingsRecord, Int26Logging) ==
+              __builtin_offsetof(ResidentSettingsRecord, Int25Logging) + 1);
 
-InterruptResult AbsoluteRead(RegisterFrame& frame) {
-  if (MayLog(ResidentSettings.Int25Logging)) LogDiskRequest(frame, "Absolute Read       Disk ", 0x25);
+InterruptResult DiskRequest(const RegisterFrame& frame, uint8_t intNo) {
+  const uint8_t i = static_cast<uint8_t>(intNo - 0x25);
+  if (MayLog((&ResidentSettings.Int25Logging)[i])) {
+    LogLineRecord record;
+    CountedText& line = record.Text;
+    AppendText(line, DiskOperations[i]);
+    FormatDecimal(line, frame.AL);
+    AppendText(line, ", ");
+    FormatDecimal(line, frame.CX);
+    AppendText(line, " sectors, Sector $");
+    Hex4(line, frame.DX);
+    AppendMonitorLine(record, intNo, frame.AH);
+  }
   return InterruptResult::Chain;
 }
 
-InterruptResult AbsoluteWrite(RegisterFrame& frame) {
-  if (MayLog(ResidentSettings.Int26Logging)) LogDiskRequest(frame, "Absolute Write      Disk ", 0x26);
-  return InterruptResult::Chain;
-}
+InterruptResult AbsoluteRead(RegisterFrame& frame) { return DiskRequest(frame, 0x25); }
+
+InterruptResult AbsoluteWrite(RegisterFrame& frame) { return DiskRequest(frame, 0x26); }
 
 void Kilobytes(CountedText& line, uint16_t ax) {
   FormatDecimal(line, ax);
