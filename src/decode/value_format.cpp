@@ -77,7 +77,12 @@ static void HexDigitsOf(CountedText& out, uint16_t value, uint8_t digits) {
 
 void Hex2(CountedText& out, uint16_t value) { HexDigitsOf(out, value, 2); }
 void Hex4(CountedText& out, uint16_t value) { HexDigitsOf(out, value, 4); }
-void Pad2(CountedText& out, uint16_t value) { FormatPadded(out, value, 2, '0'); }
+// Every time and date column takes it several times: two digits directly.
+void Pad2(CountedText& out, uint16_t value) {
+  if (value >= 100) return FormatUnsigned(out, value);
+  AppendChar(out, static_cast<char>('0' + value / 10));
+  AppendChar(out, static_cast<char>('0' + value % 10));
+}
 
 void Pad2Fields(CountedText& out, const uint16_t* values, const char* separators) {
   for (;; ++values, ++separators) {
