@@ -138,19 +138,18 @@ TestHook:
 1:      movw    %cx, %ax
 .endm
 
-# CheckCall(handler /* EAX */, RegisterFrame* /* EDX */) -> mask
-        .globl CheckCall
-CheckCall:
+# A harness keeps the caller's EBP, EBX, ESI, EDI, FS and GS on the stack
+# (20 bytes).
+.macro SaveRegisters
         pushl   %ebp
         pushl   %ebx
         pushl   %esi
         pushl   %edi
         pushw   %fs
         pushw   %gs
-        SetPatterns
-        calll   CallFarHandler
-        CheckPatterns
-        CheckSegmentsAndState 0
+.endm
+
+.macro RestoreRegistersAndReturn
         movzwl  %sp, %esp
         cld
         popw    %gs
@@ -160,18 +159,24 @@ CheckCall:
         popl    %ebx
         popl    %ebp
         retl
+.endm
+
+# CheckCall(handler /* EAX */, RegisterFrame* /* EDX */) -> mask
+        .globl CheckCall
+CheckCall:
+        SaveRegisters
+        SetPatterns
+        calll   CallFarHandler
+        CheckPatterns
+        CheckSegmentsAndState 0
+        RestoreRegistersAndReturn
 
 # CheckDosCallAt(ax /* EAX */, at /* EDX */, cx /* ECX */, bx /* stack */)
 # -> mask, as CheckCall gives it, and 100h: DS or ES is not ours afterwards;
 # what DosCallAt returned into DosCallAtResult.
         .globl CheckDosCallAt
 CheckDosCallAt:
-        pushl   %ebp
-        pushl   %ebx
-        pushl   %esi
-        pushl   %edi
-        pushw   %fs
-        pushw   %gs
+        SaveRegisters
         pushl   %ecx                    # SetPatterns takes CX
         SetPatterns
         popl    %ecx
@@ -189,12 +194,4 @@ CheckDosCallAt:
         je      2f
 1:      orw     $0x0100, %cx
 2:      CheckSegmentsAndState 0
-        movzwl  %sp, %esp
-        cld
-        popw    %gs
-        popw    %fs
-        popl    %edi
-        popl    %esi
-        popl    %ebx
-        popl    %ebp
-        retl
+        RestoreRegistersAndReturn
