@@ -6,9 +6,9 @@
 static constexpr char HexDigits[] = "0123456789ABCDEF";
 static constexpr char ErrorText[] = "ERR!";
 
-// The decimal digits of `value`, `fill` in front up to `width`; with
-// `grouped` a comma before every group of three digits but the first.
-static void AppendDigits(CountedText& out, uint32_t value, uint8_t width, char fill, bool grouped) {
+// The decimal digits of `value`; with `grouped` a comma before every group of
+// three digits but the first.
+static void AppendDigits(CountedText& out, uint32_t value, bool grouped) {
   char digits[10];
   char* const end = digits + sizeof digits;
   char* first = end;
@@ -17,7 +17,6 @@ static void AppendDigits(CountedText& out, uint32_t value, uint8_t width, char f
     value /= 10;
   } while (value != 0);
   const uint8_t count = static_cast<uint8_t>(end - first);
-  if (width > count) AppendRepeated(out, fill, static_cast<uint8_t>(width - count));
   if (!grouped) return AppendChars(out, first, count);
   for (uint8_t after = count; after != 0;) {
     AppendChar(out, *first++);
@@ -34,9 +33,9 @@ static uint32_t AppendSign(CountedText& out, int32_t value) {
 
 void FormatDecimal(CountedText& out, int32_t value) { FormatUnsigned(out, AppendSign(out, value)); }
 
-void FormatUnsigned(CountedText& out, uint32_t value) { AppendDigits(out, value, 0, ' ', false); }
+void FormatUnsigned(CountedText& out, uint32_t value) { AppendDigits(out, value, false); }
 
-static void AppendThousands(CountedText& out, uint32_t magnitude) { AppendDigits(out, magnitude, 0, ' ', true); }
+static void AppendThousands(CountedText& out, uint32_t magnitude) { AppendDigits(out, magnitude, true); }
 
 void FormatThousands(CountedText& out, int32_t value) { AppendThousands(out, AppendSign(out, value)); }
 
@@ -64,7 +63,10 @@ void FormatPadded(CountedText& out, uint16_t value, uint8_t width, char fill) {
     AppendText(out, ErrorText);
     return;
   }
-  AppendDigits(out, value, width, fill, false);
+  uint8_t count = 1;
+  for (uint16_t rest = value; rest >= 10; rest = static_cast<uint16_t>(rest / 10)) ++count;
+  if (width > count) AppendRepeated(out, fill, static_cast<uint8_t>(width - count));
+  AppendDigits(out, value, false);
 }
 
 // The lowest `digits` hexadecimal digits, leading zeros kept: what FormatHex
