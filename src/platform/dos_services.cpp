@@ -17,6 +17,9 @@ uint16_t Length(const char* text) {
   return length;
 }
 
+// A name for DS:DX, with its NUL.
+FarPtr LendName(const char* name) { return LendBuffer(name, static_cast<uint16_t>(Length(name) + 1)); }
+
 // The services take their registers as arguments rather than each building
 // a frame of its own. What DosCallAt and DosCallWith return is a DosResult
 // bit for bit: Ok in the low byte, AX in the high word.
@@ -32,9 +35,8 @@ static_assert(sizeof(DosResult) == 4 && __builtin_offsetof(DosResult, Value) == 
   return __builtin_bit_cast(DosResult, DosCallWith(ax, dx, cx, bx));
 }
 
-// DS:DX = the text, with its NUL.
 [[gnu::noinline]] DosResult CallWithName(uint16_t ax, const char* name, uint16_t cx = 0) {
-  return CallAt(ax, LendBuffer(name, static_cast<uint16_t>(Length(name) + 1)), cx);
+  return CallAt(ax, LendName(name), cx);
 }
 
 // A call that takes nothing but AX and DX; every register comes back.
@@ -71,7 +73,7 @@ bool DosSeekFile(uint16_t handle, SeekOrigin origin, int32_t offset) {
 
 InstallerCode DosResult DosGetAttributes(const char* name) {
   RegisterFrame regs = ServiceFrame(0x4300);
-  const FarPtr at = LendBuffer(name, static_cast<uint16_t>(Length(name) + 1));
+  const FarPtr at = LendName(name);
   regs.DS = at.Segment;
   regs.DX = at.Offset;
   DosCall(regs);
