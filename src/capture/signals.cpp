@@ -33,7 +33,7 @@ void Play(const Note* note, const Note* end) {
 }
 
 // k x 200 Hz, 30 ms each, from k = first on by step.
-void Steps(int first, int step) {
+[[gnu::noinline]] void Steps(int first, int step) {
   for (int k = first; k >= 2 && k <= 12; k += step) Tone(static_cast<uint16_t>(k * 200), 30);
 }
 
@@ -72,16 +72,24 @@ void RisingTones() { Steps(2, 1); }
 
 void FallingTones() { Steps(12, -1); }
 
+namespace {
+
+// A low tone and a fast sweep.
+[[gnu::noinline]] void LowToneAndSweep() {
+  SpeakerOn(100);
+  DelayMs(100);
+  for (uint16_t k = 10; k <= 20; ++k) {
+    SpeakerOn(static_cast<uint16_t>(k * 100));
+    DelayMs(10);
+  }
+}
+
+}  // namespace
+
 // Twice a low tone and a fast sweep, with no silence before the end.
 void ClearTones() {
-  for (int pass = 0; pass != 2; ++pass) {
-    SpeakerOn(100);
-    DelayMs(100);
-    for (uint16_t k = 10; k <= 20; ++k) {
-      SpeakerOn(static_cast<uint16_t>(k * 100));
-      DelayMs(10);
-    }
-  }
+  LowToneAndSweep();
+  LowToneAndSweep();
   SpeakerOff();
 }
 

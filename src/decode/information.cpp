@@ -9,42 +9,46 @@
 
 namespace {
 
+// The call whose text is being made. A fixed place rather than an argument
+// of every routine: its fields are then reached by address, and one text is
+// made at a time (the logger does not nest).
 struct Call {
-  const RegisterFrame& Sent;
-  const RegisterFrame& Returned;
-  CountedText& Line;
+  const RegisterFrame* Sent;
+  const RegisterFrame* Returned;
+  CountedText* Line;
   uint16_t ExtendedError;
   bool ExtendedErrorKnown;
 };
+constinit Call Current{};
 
 // The extended error code is asked for once, at its first use: right after
 // the failed call, since a row asks nothing else of DOS before it.
-uint16_t Value(Call& call, uint8_t reg) {
+uint16_t Value(uint8_t reg) {
   if (reg == ExtendedErrorCode) {
-    if (!call.ExtendedErrorKnown) {
-      call.ExtendedError = QueryExtendedError();
-      call.ExtendedErrorKnown = true;
+    if (!Current.ExtendedErrorKnown) {
+      Current.ExtendedError = QueryExtendedError();
+      Current.ExtendedErrorKnown = true;
     }
-    return call.ExtendedError;
+    return Current.ExtendedError;
   }
-  const RegisterFrame& frame = reg & Returned ? call.Returned : call.Sent;
+  const RegisterFrame& frame = reg & Returned ? *Current.Returned : *Current.Sent;
   const uint8_t* at = reinterpret_cast<const uint8_t*>(&frame) + (reg & RegisterOffset);
   return reg & ByteRegister ? at[0] : static_cast<uint16_t>(at[0] | at[1] << 8);
 }
 
 // Evaluates the condition at `p` and moves `p` past it.
-bool Holds(Call& call, const uint8_t*& p) {
+bool Holds(const uint8_t*& p) {
   const uint8_t kind = *p++;
   const uint8_t condition = kind & ~Negated;
-  bool holds = (call.Returned.Flags & CarryFlag) != 0;
+  bool holds = (Current.Returned->Flags & CarryFlag) != 0;
   if (condition != CondFailed) {
-    const uint16_t value = Value(call, p[0]);
+    const uint16_t value = Value(p[0]);
     const uint16_t operand = static_cast<uint16_t>(p[1] | p[2] << 8);
     p += 3;
     if (condition == CondIs)
       holds = value == operand;
     else if (condition == CondBelow)
-      holds = value < Value(call, static_cast<uint8_t>(operand));
+      holds = value < Value(static_cast<uint8_t>(operand));
     else if (condition == CondBit)
       holds = (value >> operand) & 1;
     else
@@ -78,18 +82,18 @@ constexpr MemoryText MemoryTexts[] = {FormatFcbName,       FormatFcbCurrentRecor
 
 static_assert(sizeof MemoryTexts / sizeof MemoryTexts[0] == FoundFileName + 1);
 
-void AppendDecoded(Call& call, uint8_t kind) {
-  CountedText& line = call.Line;
-  const RegisterFrame& returned = call.Returned;
+void AppendDecoded(uint8_t kind) {
+  CountedText& line = *Current.Line;
+  const RegisterFrame& returned = *Current.Returned;
   if (kind <= FoundFileName) {
-    MemoryTexts[kind](line, kind >= FoundFcbName ? QueryDta() : MakeFarPtr(call.Sent.DS, call.Sent.DX));
+    MemoryTexts[kind](line, kind >= FoundFcbName ? QueryDta() : MakeFarPtr(Current.Sent->DS, Current.Sent->DX));
   } else if (kind == FreeSpace) {
     // sectors per cluster times free clusters times bytes per sector
     FormatUnsignedThousands(line, static_cast<uint32_t>(returned.BX) * returned.AX * returned.CX);
   } else if (kind <= SentDate) {
-    FormatDateRegs(line, kind == ReturnedDate ? returned : call.Sent, kind == ReturnedDate);
+    FormatDateRegs(line, kind == ReturnedDate ? returned : *Current.Sent, kind == ReturnedDate);
   } else {
-    FormatTimeRegs(line, kind == ReturnedTime ? returned : call.Sent);
+    FormatTimeRegs(line, kind == ReturnedTime ? returned : *Current.Sent);
   }
 }
 
@@ -109,14 +113,14 @@ void AppendChosen(CountedText& line, const uint8_t* texts, const uint8_t* end, u
 }
 
 // Runs one program; false when it stopped the function's text.
-bool Run(Call& call, const uint8_t* p, const uint8_t* end) {
-  CountedText& line = call.Line;
+bool Run(const uint8_t* p, const uint8_t* end) {
+  CountedText& line = *Current.Line;
   while (p != end) {
     const uint8_t op = *p++;
     if (op >= FirstLiteral) {
       p = AppendPhrased(line, p - 1, end);
     } else if (op == OpIf) {
-      const bool holds = Holds(call, p);
+      const bool holds = Holds(p);
       const uint8_t skip = *p++;
       if (!holds) p += skip;
     } else if (op == OpElse) {
@@ -124,9 +128,9 @@ bool Run(Call& call, const uint8_t* p, const uint8_t* end) {
     } else if (op == OpStop) {
       return false;
     } else if (op == OpDecode) {
-      AppendDecoded(call, *p++);
+      AppendDecoded(*p++);
     } else {
-      const uint16_t value = Value(call, *p++);
+      const uint16_t value = Value(*p++);
       if (op <= OpAskExtended) {
         ValueTexts[op - OpDecimal](line, value);
       } else if (op == OpLetter) {
@@ -135,7 +139,7 @@ bool Run(Call& call, const uint8_t* p, const uint8_t* end) {
         AppendChosen(line, p + 2, p + 2 + p[1], p[0], value);
         p += 2 + p[1];
       } else {
-        const uint16_t second = Value(call, *p++);
+        const uint16_t second = Value(*p++);
         if (op == OpPair)
           FormatDecimal(line, static_cast<int32_t>(static_cast<uint32_t>(value) << 16 | second));
         else if (op == OpFileTime)
@@ -153,15 +157,15 @@ bool Run(Call& call, const uint8_t* p, const uint8_t* end) {
 // Runs the rows of the call's function, which the table has, in order: from
 // its first row on, as long as the rows are its own, or the one before had
 // length 0 (which lends the function the program of the next row).
-void RunRows(Call& call, const TextTable& table) {
-  const uint8_t function = call.Sent.AH;
+void RunRows(const TextTable& table) {
+  const uint8_t function = Current.Sent->AH;
   const uint8_t* row = table.Rows;
   const uint8_t* const end = row + table.Size;
   while (row[0] != function) row += 2 + row[1];
   for (bool lent = false; row != end && (row[0] == function || lent); row += 2 + row[1]) {
     const uint8_t length = row[1];
     lent = length == 0;
-    if (!lent && !Run(call, row + 2, row + 2 + length)) return;
+    if (!lent && !Run(row + 2, row + 2 + length)) return;
   }
 }
 
@@ -170,10 +174,10 @@ constexpr const TextTable* Tables[] = {&ConsoleTexts, &FcbTexts, &HandleTexts, &
 }  // namespace
 
 void AppendInformation(const RegisterFrame& sent, const RegisterFrame& returned, CountedText& line) {
-  Call call{sent, returned, line, 0, false};
+  Current = Call{&sent, &returned, &line, 0, false};
   for (const TextTable* table : Tables) {
     if (!table->Functions.Has(sent.AH)) continue;
-    RunRows(call, *table);
+    RunRows(*table);
     return;
   }
 }

@@ -52,15 +52,20 @@ void AppendCallerBytes(CountedText& out, FarPtr from, uint8_t limit, bool asText
   }
 }
 
-// dec(number) joint dec(record size) unit, from a normal FCB.
-void AppendRecords(CountedText& out, FarPtr normal, int32_t number, const char* joint, const char* unit) {
-  FormatDecimal(out, number);
-  AppendText(out, joint);
-  FormatDecimal(out, PeekWord(FarAdvance(normal, FcbRecordSize)));
-  AppendText(out, unit);
-}
+enum class Records : uint8_t { Current, Random, Count };
 
-int32_t RandomRecord(FarPtr normal) { return static_cast<int32_t>(PeekDword(FarAdvance(normal, FcbRandomRecord))); }
+// dec(number) " " or "th " dec(record size) "-byte record(s)": the current
+// record (a byte), the random record or the count of records (a dword).
+void AppendRecords(CountedText& out, FarPtr fcb, Records kind) {
+  const FarPtr normal = NormalFcb(fcb);
+  const bool count = kind == Records::Count;
+  FormatDecimal(out, kind == Records::Current ? PeekByte(FarAdvance(normal, FcbCurrentRecord))
+                                              : static_cast<int32_t>(PeekDword(FarAdvance(normal, FcbRandomRecord))));
+  AppendText(out, count ? " " : "th ");
+  FormatDecimal(out, PeekWord(FarAdvance(normal, FcbRecordSize)));
+  AppendText(out, "-byte record");
+  if (count) AppendChar(out, 's');
+}
 
 }  // namespace
 
@@ -70,20 +75,11 @@ void FormatFcbName(CountedText& out, FarPtr fcb) {
   AppendNameAndExtension(out, FarAdvance(NormalFcb(fcb), FcbName), IsExtendedFcb(fcb));
 }
 
-void FormatFcbCurrentRecord(CountedText& out, FarPtr fcb) {
-  const FarPtr normal = NormalFcb(fcb);
-  AppendRecords(out, normal, PeekByte(FarAdvance(normal, FcbCurrentRecord)), "th ", "-byte record");
-}
+void FormatFcbCurrentRecord(CountedText& out, FarPtr fcb) { AppendRecords(out, fcb, Records::Current); }
 
-void FormatFcbRandomRecord(CountedText& out, FarPtr fcb) {
-  const FarPtr normal = NormalFcb(fcb);
-  AppendRecords(out, normal, RandomRecord(normal), "th ", "-byte record");
-}
+void FormatFcbRandomRecord(CountedText& out, FarPtr fcb) { AppendRecords(out, fcb, Records::Random); }
 
-void FormatFcbRecordCount(CountedText& out, FarPtr fcb) {
-  const FarPtr normal = NormalFcb(fcb);
-  AppendRecords(out, normal, RandomRecord(normal), " ", "-byte records");
-}
+void FormatFcbRecordCount(CountedText& out, FarPtr fcb) { AppendRecords(out, fcb, Records::Count); }
 
 // A rename with an extended FCB has its names 7 bytes further on, as every
 // other extended FCB.

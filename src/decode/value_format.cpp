@@ -1,17 +1,27 @@
 // Number and column formatting for log texts.
 #include "decode/value_format.h"
 
+#include "platform/sections.h"
+
 static constexpr char HexDigits[] = "0123456789ABCDEF";
 static constexpr char ErrorText[] = "ERR!";
 
-// Writes the decimal digits of `value` backwards, ending just before `end`;
-// returns the first digit.
-static char* DecimalDigits(char* end, uint32_t value) {
+// The decimal digits of `value`; with `grouped` a comma before every group of
+// three digits but the first.
+static void AppendDigits(CountedText& out, uint32_t value, bool grouped) {
+  char digits[10];
+  char* const end = digits + sizeof digits;
+  char* first = end;
   do {
-    *--end = static_cast<char>('0' + value % 10);
+    *--first = static_cast<char>('0' + value % 10);
     value /= 10;
   } while (value != 0);
-  return end;
+  const uint8_t count = static_cast<uint8_t>(end - first);
+  if (!grouped) return AppendChars(out, first, count);
+  for (uint8_t after = count; after != 0;) {
+    AppendChar(out, *first++);
+    if (--after != 0 && after % 3 == 0) AppendChar(out, ',');
+  }
 }
 
 // Appends "-" for a negative value and returns its magnitude.
@@ -23,21 +33,9 @@ static uint32_t AppendSign(CountedText& out, int32_t value) {
 
 void FormatDecimal(CountedText& out, int32_t value) { FormatUnsigned(out, AppendSign(out, value)); }
 
-void FormatUnsigned(CountedText& out, uint32_t value) {
-  char digits[10] = {};
-  char* first = DecimalDigits(digits + sizeof digits, value);
-  AppendChars(out, first, static_cast<uint8_t>(digits + sizeof digits - first));
-}
+void FormatUnsigned(CountedText& out, uint32_t value) { AppendDigits(out, value, false); }
 
-static void AppendThousands(CountedText& out, uint32_t magnitude) {
-  char digits[10] = {};
-  char* first = DecimalDigits(digits + sizeof digits, magnitude);
-  for (char* p = first; p != digits + sizeof digits; ++p) {
-    AppendChar(out, *p);
-    uint8_t after = static_cast<uint8_t>(digits + sizeof digits - 1 - p);
-    if (after != 0 && after % 3 == 0) AppendChar(out, ',');
-  }
-}
+static void AppendThousands(CountedText& out, uint32_t magnitude) { AppendDigits(out, magnitude, true); }
 
 void FormatThousands(CountedText& out, int32_t value) { AppendThousands(out, AppendSign(out, value)); }
 
@@ -65,11 +63,10 @@ void FormatPadded(CountedText& out, uint16_t value, uint8_t width, char fill) {
     AppendText(out, ErrorText);
     return;
   }
-  char digits[5] = {};
-  char* first = DecimalDigits(digits + sizeof digits, value);
-  uint8_t count = static_cast<uint8_t>(digits + sizeof digits - first);
+  uint8_t count = 1;
+  for (uint16_t rest = value; rest >= 10; rest = static_cast<uint16_t>(rest / 10)) ++count;
   if (width > count) AppendRepeated(out, fill, static_cast<uint8_t>(width - count));
-  AppendChars(out, first, count);
+  AppendDigits(out, value, false);
 }
 
 // The lowest `digits` hexadecimal digits, leading zeros kept: what FormatHex
@@ -82,7 +79,12 @@ static void HexDigitsOf(CountedText& out, uint16_t value, uint8_t digits) {
 
 void Hex2(CountedText& out, uint16_t value) { HexDigitsOf(out, value, 2); }
 void Hex4(CountedText& out, uint16_t value) { HexDigitsOf(out, value, 4); }
-void Pad2(CountedText& out, uint16_t value) { FormatPadded(out, value, 2, '0'); }
+// Every time and date column takes it several times: two digits directly.
+void Pad2(CountedText& out, uint16_t value) {
+  if (value >= 100) return FormatUnsigned(out, value);
+  AppendChar(out, static_cast<char>('0' + value / 10));
+  AppendChar(out, static_cast<char>('0' + value % 10));
+}
 
 void Pad2Fields(CountedText& out, const uint16_t* values, const char* separators) {
   for (;; ++values, ++separators) {
@@ -92,7 +94,8 @@ void Pad2Fields(CountedText& out, const uint16_t* values, const char* separators
   }
 }
 
-void UpperCaseText(CountedText& text) {
+// Only installing and configuring programs upper-case a whole text.
+InstallerCode void UpperCaseText(CountedText& text) {
   char* chars = text.Chars();
   for (uint8_t i = 0; i != text.Length; ++i) chars[i] = UpperCaseChar(chars[i]);
 }

@@ -31,53 +31,62 @@ void AppendMonitorLine(LogLineRecord& record, uint8_t intNo, uint8_t ah) {
 
 namespace {
 
-void LogDiskRequest(const RegisterFrame& frame, const char* operation, uint8_t intNo) {
-  LogLineRecord record;
-  CountedText& line = record.Text;
-  AppendText(line, operation);
-  FormatDecimal(line, frame.AL);
-  AppendText(line, ", ");
-  FormatDecimal(line, frame.CX);
-  AppendText(line, " sectors, Sector $");
-  Hex4(line, frame.DX);
-  AppendMonitorLine(record, intNo, frame.AH);
-}
+// INT 25h and 26h, in this order, as their switches follow one another.
+constexpr const char* DiskOperations[] = {"Absolute Read       Disk ", "Absolute Write      Disk "};
+static_assert(__builtin_offsetof(ResidentSettingsRecord, Int26Logging) ==
+              __builtin_offsetof(ResidentSettingsRecord, Int25Logging) + 1);
 
-InterruptResult AbsoluteRead(RegisterFrame& frame) {
-  if (MayLog(frame, ResidentSettings.Int25Logging)) LogDiskRequest(frame, "Absolute Read       Disk ", 0x25);
-  return InterruptResult::Chain;
-}
-
-InterruptResult AbsoluteWrite(RegisterFrame& frame) {
-  if (MayLog(frame, ResidentSettings.Int26Logging)) LogDiskRequest(frame, "Absolute Write      Disk ", 0x26);
-  return InterruptResult::Chain;
-}
-
-// INT 11h and 12h: the BIOS answers first; its AX is what the line shows.
-InterruptResult AnswerAndLog(RegisterFrame& frame, uint8_t slot, Boolean own, uint8_t intNo, const char* operation,
-                             void (*value)(CountedText&, uint16_t)) {
-  EmulateInterrupt(frame, VectorSlots[slot].OldVector);
-  if (MayLog(frame, own)) {
+InterruptResult DiskRequest(const RegisterFrame& frame, uint8_t intNo) {
+  const uint8_t i = static_cast<uint8_t>(intNo - 0x25);
+  if (MayLog(frame, (&ResidentSettings.Int25Logging)[i])) {
     LogLineRecord record;
-    AppendText(record.Text, operation);
-    value(record.Text, frame.AX);
+    CountedText& line = record.Text;
+    AppendText(line, DiskOperations[i]);
+    FormatDecimal(line, frame.AL);
+    AppendText(line, ", ");
+    FormatDecimal(line, frame.CX);
+    AppendText(line, " sectors, Sector $");
+    Hex4(line, frame.DX);
     AppendMonitorLine(record, intNo, frame.AH);
   }
-  return InterruptResult::Return;
+  return InterruptResult::Chain;
 }
+
+InterruptResult AbsoluteRead(RegisterFrame& frame) { return DiskRequest(frame, 0x25); }
+
+InterruptResult AbsoluteWrite(RegisterFrame& frame) { return DiskRequest(frame, 0x26); }
 
 void Kilobytes(CountedText& line, uint16_t ax) {
   FormatDecimal(line, ax);
   AppendChar(line, 'K');
 }
 
-InterruptResult Equipment(RegisterFrame& frame) {
-  return AnswerAndLog(frame, EQUIPMENT_SLOT, ResidentSettings.Int11Logging, 0x11, "Get Equipment List  -> AX=$", Hex4);
+// INT 11h and 12h, in this order: slots, switches and texts follow one another.
+struct BiosMonitor {
+  const char* Operation;
+  void (*Value)(CountedText&, uint16_t);
+};
+constexpr BiosMonitor BiosMonitors[] = {{"Get Equipment List  -> AX=$", Hex4}, {"Get Normal Mem Size -> ", Kilobytes}};
+static_assert(MEMORY_SIZE_SLOT == EQUIPMENT_SLOT + 1);
+static_assert(__builtin_offsetof(ResidentSettingsRecord, Int12Logging) ==
+              __builtin_offsetof(ResidentSettingsRecord, Int11Logging) + 1);
+
+// The BIOS answers first; its AX is what the line shows.
+InterruptResult AnswerAndLog(RegisterFrame& frame, uint8_t intNo) {
+  const uint8_t i = static_cast<uint8_t>(intNo - 0x11);
+  EmulateInterrupt(frame, VectorSlots[EQUIPMENT_SLOT + i].OldVector);
+  if (MayLog(frame, (&ResidentSettings.Int11Logging)[i])) {
+    LogLineRecord record;
+    AppendText(record.Text, BiosMonitors[i].Operation);
+    BiosMonitors[i].Value(record.Text, frame.AX);
+    AppendMonitorLine(record, intNo, frame.AH);
+  }
+  return InterruptResult::Return;
 }
 
-InterruptResult MemorySize(RegisterFrame& frame) {
-  return AnswerAndLog(frame, MEMORY_SIZE_SLOT, ResidentSettings.Int12Logging, 0x12, "Get Normal Mem Size -> ", Kilobytes);
-}
+InterruptResult Equipment(RegisterFrame& frame) { return AnswerAndLog(frame, 0x11); }
+
+InterruptResult MemorySize(RegisterFrame& frame) { return AnswerAndLog(frame, 0x12); }
 
 constexpr auto Stack = LoggerStack + LoggerStackSize;
 uint8_t* const Busy = &GuardFlags.InsideLogger;

@@ -17,96 +17,78 @@ uint16_t Length(const char* text) {
   return length;
 }
 
-// DS:DX = the text, with its NUL.
-void PointAtName(RegisterFrame& regs, const char* name) {
-  const FarPtr at = LendBuffer(name, static_cast<uint16_t>(Length(name) + 1));
-  regs.DS = at.Segment;
-  regs.DX = at.Offset;
+// A name for DS:DX, with its NUL.
+FarPtr LendName(const char* name) { return LendBuffer(name, static_cast<uint16_t>(Length(name) + 1)); }
+
+// The services take their registers as arguments rather than each building
+// a frame of its own. What DosCallAt and DosCallWith return is a DosResult
+// bit for bit: Ok in the low byte, AX in the high word.
+static_assert(sizeof(DosResult) == 4 && __builtin_offsetof(DosResult, Value) == 2);
+
+// DS:DX = `at`, ES = DS.
+[[gnu::always_inline]] inline DosResult CallAt(uint16_t ax, FarPtr at, uint16_t cx = 0, uint16_t bx = 0) {
+  return __builtin_bit_cast(DosResult, DosCallAt(ax, __builtin_bit_cast(uint32_t, at), cx, bx));
 }
 
-// The call, with the carry flag as Ok and AX (the error code on failure).
-DosResult CallForResult(RegisterFrame& regs) {
-  DosCall(regs);
-  return DosResult{!CallFailed(regs), regs.AX};
+// DS = ES = our segment.
+[[gnu::always_inline]] inline DosResult CallWith(uint16_t ax, uint16_t dx = 0, uint16_t cx = 0, uint16_t bx = 0) {
+  return __builtin_bit_cast(DosResult, DosCallWith(ax, dx, cx, bx));
 }
 
-DosResult CallWithName(uint16_t ax, const char* name, uint16_t cx) {
-  RegisterFrame regs = ServiceFrame(ax);
-  regs.CX = cx;
-  PointAtName(regs, name);
-  return CallForResult(regs);
+[[gnu::noinline]] DosResult CallWithName(uint16_t ax, const char* name, uint16_t cx = 0) {
+  return CallAt(ax, LendName(name), cx);
 }
 
 // A call that takes nothing but AX and DX; every register comes back.
-RegisterFrame CallWithAxDx(uint16_t ax, uint16_t dx = 0) {
+[[gnu::noinline]] RegisterFrame CallWithAxDx(uint16_t ax, uint16_t dx = 0) {
   RegisterFrame regs = ServiceFrame(ax);
   regs.DX = dx;
   DosCall(regs);
   return regs;
 }
 
+// A call that answers with a far address in ES:BX.
+[[gnu::noinline]] FarPtr CallForEsBx(uint16_t ax) {
+  const RegisterFrame regs = CallWithAxDx(ax);
+  return MakeFarPtr(regs.ES, regs.BX);
+}
+
 }  // namespace
 
 DosResult DosCreateFile(const char* name, uint16_t attributes) { return CallWithName(0x3C00, name, attributes); }
 
-DosResult DosOpenFile(const char* name, uint8_t mode) { return CallWithName(static_cast<uint16_t>(0x3D00 | mode), name, 0); }
+DosResult DosOpenFile(const char* name, uint8_t mode) { return CallWithName(static_cast<uint16_t>(0x3D00 | mode), name); }
 
-bool DosCloseFile(uint16_t handle) {
-  RegisterFrame regs = ServiceFrame(0x3E00);
-  regs.BX = handle;
-  return CallForResult(regs).Ok;
-}
+bool DosCloseFile(uint16_t handle) { return CallWith(0x3E00, 0, 0, handle).Ok; }
 
 DosResult DosWriteFile(uint16_t handle, const void* data, uint16_t count) {
-  RegisterFrame regs = ServiceFrame(0x4000);
-  regs.BX = handle;
-  regs.CX = count;
-  const FarPtr at = LendBuffer(data, count);
-  regs.DS = at.Segment;
-  regs.DX = at.Offset;
-  return CallForResult(regs);
+  return CallAt(0x4000, LendBuffer(data, count), count, handle);
 }
 
 bool DosSeekFile(uint16_t handle, SeekOrigin origin, int32_t offset) {
-  RegisterFrame regs = ServiceFrame(static_cast<uint16_t>(0x4200 | static_cast<uint8_t>(origin)));
-  regs.BX = handle;
-  regs.CX = static_cast<uint16_t>(static_cast<uint32_t>(offset) >> 16);
-  regs.DX = static_cast<uint16_t>(offset);
-  return CallForResult(regs).Ok;
+  return CallWith(static_cast<uint16_t>(0x4200 | static_cast<uint8_t>(origin)), static_cast<uint16_t>(offset),
+                  static_cast<uint16_t>(static_cast<uint32_t>(offset) >> 16), handle)
+      .Ok;
 }
 
 InstallerCode DosResult DosGetAttributes(const char* name) {
   RegisterFrame regs = ServiceFrame(0x4300);
-  PointAtName(regs, name);
+  const FarPtr at = LendName(name);
+  regs.DS = at.Segment;
+  regs.DX = at.Offset;
   DosCall(regs);
   return CallFailed(regs) ? DosResult{false, regs.AX} : DosResult{true, regs.CX};
 }
 
 InstallerCode bool DosSetAttributes(const char* name, uint16_t attributes) { return CallWithName(0x4301, name, attributes).Ok; }
 
-FarPtr DosGetVector(uint8_t intNo) {
-  const RegisterFrame regs = CallWithAxDx(static_cast<uint16_t>(0x3500 | intNo));
-  return MakeFarPtr(regs.ES, regs.BX);
-}
+FarPtr DosGetVector(uint8_t intNo) { return CallForEsBx(static_cast<uint16_t>(0x3500 | intNo)); }
 
-void DosSetVector(uint8_t intNo, FarPtr handler) {
-  RegisterFrame regs = ServiceFrame(static_cast<uint16_t>(0x2500 | intNo));
-  regs.DS = handler.Segment;
-  regs.DX = handler.Offset;
-  DosCall(regs);
-}
+void DosSetVector(uint8_t intNo, FarPtr handler) { CallAt(static_cast<uint16_t>(0x2500 | intNo), handler); }
 
-FarPtr DosGetDta() {
-  const RegisterFrame regs = CallWithAxDx(0x2F00);
-  return MakeFarPtr(regs.ES, regs.BX);
-}
+FarPtr DosGetDta() { return CallForEsBx(0x2F00); }
 
-void DosSetDta(FarPtr dta) {
-  RegisterFrame regs = ServiceFrame(0x1A00);
-  regs.DS = dta.Segment;
-  regs.DX = dta.Offset;
-  DosCall(regs);
-}
+void DosSetDta(FarPtr dta) { CallAt(0x1A00, dta); }
 
 #ifdef VUZ_TARGET_DOS
 // On every logged call: one INT, which changes only BX, rather than a frame;
@@ -123,25 +105,15 @@ uint16_t DosGetPsp() {
 uint16_t DosGetPsp() { return CallWithAxDx(0x5100).BX; }
 #endif
 
-void DosSetPsp(uint16_t psp) {
-  RegisterFrame regs = ServiceFrame(0x5000);
-  regs.BX = psp;
-  DosCall(regs);
-}
+void DosSetPsp(uint16_t psp) { CallWith(0x5000, 0, 0, psp); }
 
 uint8_t DosGetBreak() { return CallWithAxDx(0x3300).DL; }
 
-void DosSetBreak(uint8_t on) { CallWithAxDx(0x3301, on); }
+void DosSetBreak(uint8_t on) { CallWith(0x3301, on); }
 
-InstallerCode uint16_t DosGetVersion() {
-  const RegisterFrame regs = CallWithAxDx(0x3000);
-  return static_cast<uint16_t>(regs.AL << 8 | regs.AH);
-}
+InstallerCode uint16_t DosGetVersion() { return __builtin_bswap16(CallWith(0x3000).Value); }
 
-InstallerCode FarPtr DosInDosAddress() {
-  const RegisterFrame regs = CallWithAxDx(0x3400);
-  return MakeFarPtr(regs.ES, regs.BX);
-}
+InstallerCode FarPtr DosInDosAddress() { return CallForEsBx(0x3400); }
 
 // Some DOSes leave the carry as it was sent, so only the caller can tell the
 // area from the DS:SI sent (our segment, 0), by what it finds there.
@@ -150,7 +122,7 @@ InstallerCode FarPtr DosSwappableDataArea() {
   return MakeFarPtr(regs.DS, regs.SI);
 }
 
-uint16_t DosExtendedError() { return CallWithAxDx(0x5900).AX; }
+uint16_t DosExtendedError() { return CallWith(0x5900).Value; }
 
 // The list runs from AX to ES, the frame from ES to AX.
 void DosSaveExtendedError(DosErrorState& state) {
@@ -161,14 +133,10 @@ void DosSaveExtendedError(DosErrorState& state) {
 
 void DosRestoreExtendedError(DosErrorState& state, uint16_t psp) {
   state.Psp = psp;
-  RegisterFrame regs = ServiceFrame(0x5D0A);
-  const FarPtr at = LendBuffer(&state, sizeof state);
-  regs.DS = at.Segment;
-  regs.DX = at.Offset;
-  DosCall(regs);
+  CallAt(0x5D0A, LendBuffer(&state, sizeof state));
 }
 
-InstallerCode uint8_t DosCurrentDrive() { return CallWithAxDx(0x1900).AL; }
+InstallerCode uint8_t DosCurrentDrive() { return static_cast<uint8_t>(CallWith(0x1900).Value); }
 
 InstallerCode bool DosCurrentDirectory(uint8_t drive, char* buffer) {
   constexpr uint16_t Size = 64;
@@ -182,15 +150,12 @@ InstallerCode bool DosCurrentDirectory(uint8_t drive, char* buffer) {
   return !CallFailed(regs);
 }
 
-InstallerCode bool DosDriveAnswers(uint8_t drive) { return CallWithAxDx(0x3600, drive).AX != 0xFFFF; }
+InstallerCode bool DosDriveAnswers(uint8_t drive) { return CallWith(0x3600, drive).Value != 0xFFFF; }
 
-InstallerCode uint8_t DosReadKeyNoEcho() { return CallWithAxDx(0x0800).AL; }
+InstallerCode uint8_t DosReadKeyNoEcho() { return static_cast<uint8_t>(CallWith(0x0800).Value); }
 
-bool DosFreeMemory(uint16_t segment) {
-  RegisterFrame regs = ServiceFrame(0x4900);
-  regs.ES = segment;
-  return CallForResult(regs).Ok;
-}
+// ES = the block.
+bool DosFreeMemory(uint16_t segment) { return CallAt(0x4900, MakeFarPtr(segment, 0)).Ok; }
 
 // Not through DosCall: the copy that stays must not keep its guard byte raised.
 InstallerCode void DosKeepProcess(uint16_t paragraphs, uint8_t exitCode) {

@@ -41,33 +41,35 @@ void PokeByte(FarPtr p, uint8_t value);
 
 // A word at offset FFFFh wraps to offset 0 of the same segment, as byte
 // reads give it; a word access there would fault at the segment limit.
-inline uint16_t PeekWordBytes(FarPtr p) {
-  return static_cast<uint16_t>(PeekByte(p) | (PeekByte(FarAdvance(p, 1)) << 8));
-}
-
-inline void PokeWordBytes(FarPtr p, uint16_t value) {
-  PokeByte(p, static_cast<uint8_t>(value));
-  PokeByte(FarAdvance(p, 1), static_cast<uint8_t>(value >> 8));
-}
-
 #ifdef VUZ_TARGET_DOS
 
-[[gnu::always_inline]] inline uint16_t PeekWord(FarPtr p) {
-  if (p.Offset == 0xFFFF) return PeekWordBytes(p);
+// Two byte accesses with a 16-bit step between them: the offset wraps by
+// itself, with no test and no second path.
+inline uint16_t PeekWord(FarPtr p) {
   uint16_t value;
-  asm volatile("movw %1, %%fs\n\tmovw %%fs:(%%bx), %0" : "=r"(value) : "r"(p.Segment), "b"(p.Offset));
+  asm volatile("movw %2, %%fs\n\tmovb %%fs:(%%bx), %b0\n\tincw %%bx\n\tmovb %%fs:(%%bx), %h0"
+               : "=Q"(value), "+b"(p.Offset)
+               : "r"(p.Segment));
   return value;
 }
 
-[[gnu::always_inline]] inline void PokeWord(FarPtr p, uint16_t value) {
-  if (p.Offset == 0xFFFF) return PokeWordBytes(p, value);
-  asm volatile("movw %0, %%fs\n\tmovw %2, %%fs:(%%bx)" ::"r"(p.Segment), "b"(p.Offset), "r"(value) : "memory");
+inline void PokeWord(FarPtr p, uint16_t value) {
+  asm volatile("movw %1, %%fs\n\tmovb %b2, %%fs:(%%bx)\n\tincw %%bx\n\tmovb %h2, %%fs:(%%bx)"
+               : "+b"(p.Offset)
+               : "r"(p.Segment), "Q"(value)
+               : "memory");
 }
 
 #else
 
-inline uint16_t PeekWord(FarPtr p) { return PeekWordBytes(p); }
-inline void PokeWord(FarPtr p, uint16_t value) { PokeWordBytes(p, value); }
+inline uint16_t PeekWord(FarPtr p) {
+  return static_cast<uint16_t>(PeekByte(p) | (PeekByte(FarAdvance(p, 1)) << 8));
+}
+
+inline void PokeWord(FarPtr p, uint16_t value) {
+  PokeByte(p, static_cast<uint8_t>(value));
+  PokeByte(FarAdvance(p, 1), static_cast<uint8_t>(value >> 8));
+}
 
 #endif
 

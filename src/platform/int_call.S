@@ -1,6 +1,7 @@
 # IntCall and CallFarHandler: a software interrupt with every register taken
 # from and returned into a RegisterFrame (see int_call.h for the contract);
-# DosCall, the program's own INT 21h.
+# DosCall, the program's own INT 21h; DosCallWith and DosCallAt, the same
+# with the registers as arguments instead of a frame.
         .code16
 #include "platform/frame_offsets.h"
 #include "resident/guard_flags_layout.h"
@@ -26,6 +27,45 @@ OwnIntCall:
         .size OwnIntCall, . - OwnIntCall
 
         .section .text.IntCall, "ax"
+        .globl DosCallWith
+        .type DosCallWith, @function
+# DosCallWith(ax /* EAX */, dx /* EDX */, cx /* ECX */, bx /* stack */)
+DosCallWith:
+        pushw   %ds                     # EDX = DX, our segment << 16
+        pushw   %dx
+        popl    %edx
+        # falls into DosCallAt
+        .size DosCallWith, . - DosCallWith
+
+        .globl DosCallAt
+        .type DosCallAt, @function
+# DosCallAt(ax /* EAX */, at /* EDX: offset, segment << 16 */, cx /* ECX */,
+#           bx /* stack */) -> EAX: AX << 16 | 1 when the carry came back clear
+DosCallAt:
+        pushl   %ebp                    # whatever DOS or a hook chained to
+        pushl   %ebx                    # changes, but AX and the flags,
+        pushl   %esi                    # comes back as it was
+        pushl   %edi
+        pushw   %ds
+        pushw   %es
+        pushw   %fs
+        pushw   %gs
+        pushfw                          # the caller's flags, put back at the end
+        movw    30(%esp), %bx           # above 9 saved words and the return address
+        incb    GuardFlags + GUARD_OWN_DOS_CALL
+        movl    %edx, %esi
+        shrl    $16, %esi
+        movw    %si, %ds
+        movw    %si, %es
+        stc                             # an absent service does not read as success
+        int     $0x21
+        decb    %cs:GuardFlags + GUARD_OWN_DOS_CALL  # leaves CF alone
+        setnc   %dl
+        shll    $16, %eax
+        movb    %dl, %al
+        jmp     .Lrestore               # the saved flags and registers, as CallFarHandler
+        .size DosCallAt, . - DosCallAt
+
         .globl IntCall
         .type IntCall, @function
 # IntCall(intNo /* AL */, RegisterFrame* regs /* EDX */)
@@ -101,6 +141,7 @@ CallFarHandler:
         popw    %ax                     # the flags the handler returned:
         movb    %al, FRAME_FLAGS(%si)   # their low byte only
         addw    $2, %sp                 # drop the frame pointer
+.Lrestore:
         popfw                           # caller's flags and interrupt state
         popw    %gs
         popw    %fs

@@ -32,7 +32,7 @@ void CallHandler(FarPtr handler, RegisterFrame& regs);
 
 // A frame for a service call: DS and ES our own segment, every other register
 // zero and CF set, so that a service that is absent does not read as success.
-inline RegisterFrame ServiceFrame(uint16_t ax) {
+[[gnu::noinline]] inline RegisterFrame ServiceFrame(uint16_t ax) {
   RegisterFrame regs{};
   regs.AX = ax;
   regs.DS = OwnSegment();
@@ -55,6 +55,19 @@ extern "C" void OwnIntCall(uint8_t intNo, RegisterFrame& regs);
 #else
 inline void DosCall(RegisterFrame& regs) { IntCall(0x21, regs); }
 inline void OwnIntCall(uint8_t intNo, RegisterFrame& regs) { IntCall(intNo, regs); }
+#endif
+
+// DosCall for the typed services, with the registers as arguments: AX, DS:DX
+// (DosCallAt: `at`, offset | segment << 16; DosCallWith: DX in our segment),
+// ES = DS, CX, BX, CF set. Returns AX << 16, | 1 when CF came back clear.
+// The registers that are not arguments have no set value; the caller's
+// registers, segment registers and flags come back as IntCall leaves them.
+#ifdef VUZ_TARGET_DOS
+extern "C" uint32_t DosCallAt(uint16_t ax, uint32_t at, uint16_t cx, uint16_t bx);
+extern "C" uint32_t DosCallWith(uint16_t ax, uint16_t dx, uint16_t cx, uint16_t bx);
+#else
+uint32_t DosCallAt(uint16_t ax, uint32_t at, uint16_t cx, uint16_t bx);
+uint32_t DosCallWith(uint16_t ax, uint16_t dx, uint16_t cx, uint16_t bx);
 #endif
 
 inline bool CallFailed(const RegisterFrame& regs) { return (regs.Flags & CarryFlag) != 0; }

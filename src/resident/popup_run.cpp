@@ -28,6 +28,8 @@ namespace {
 
 constexpr uint8_t ForegroundNumbers[4] = {0x1B, 0x21, 0x23, 0x24};
 static_assert(ForegroundNumbers[FOREGROUND_DOS / sizeof(FarPtr)] == 0x21);
+// What a DOS context puts on those vectors, in the same order.
+void (*const ContextHandlers[4])() = {IgnoreBreak, PopupDosGate, IgnoreBreak, PopupCriticalError};
 
 // The saved state of the interrupted program; DOS contexts do not nest.
 struct SavedDosState {
@@ -63,6 +65,17 @@ int ForegroundIndex(uint8_t intNo) {
   return -1;
 }
 
+// Keeps the vectors of ForegroundNumbers from `first` on in `kept` and puts
+// the ContextHandlers on them. Each is kept just before it is set:
+// from 21h on, our own calls pass through PopupDosGate, which goes on to the
+// kept vector.
+void TakeOverVectors(int first, FarPtr* kept) {
+  for (int i = first; i != 4; ++i) {
+    *kept++ = DosGetVector(ForegroundNumbers[i]);
+    DosSetVector(ForegroundNumbers[i], OwnHandler(ContextHandlers[i]));
+  }
+}
+
 // The DOS context's set-up and tear-down are calls of their own, so that
 // their temporaries are off the stack while the routine runs.
 __attribute__((noinline)) void EnterDosContext() {
@@ -73,11 +86,7 @@ __attribute__((noinline)) void EnterDosContext() {
   if (KeepsExtendedError()) DosSaveExtendedError(Saved.Error);
   Saved.Break = DosGetBreak();
   DosSetBreak(0);
-  for (int i = 0; i != 4; ++i) ForegroundVectors[i] = DosGetVector(ForegroundNumbers[i]);
-  DosSetVector(0x1B, OwnHandler(IgnoreBreak));
-  DosSetVector(0x23, OwnHandler(IgnoreBreak));
-  DosSetVector(0x24, OwnHandler(PopupCriticalError));
-  DosSetVector(0x21, OwnHandler(PopupDosGate));
+  TakeOverVectors(0, ForegroundVectors);
   Saved.Dta = DosGetDta();
   DosSetDta(ProgramDta);
   Saved.Psp = GetPspAnyTime();
@@ -99,15 +108,12 @@ __attribute__((noinline)) void LeaveDosContext() {
 
 }  // namespace
 
-ShieldFromTermination::ShieldFromTermination()
-    : break_(DosGetVector(0x23)), criticalError_(DosGetVector(0x24)) {
-  DosSetVector(0x23, OwnHandler(IgnoreBreak));
-  DosSetVector(0x24, OwnHandler(PopupCriticalError));
-}
+// INT 23h and 24h, the last two of ForegroundNumbers.
+ShieldFromTermination::ShieldFromTermination() : kept_{} { TakeOverVectors(2, kept_); }
 
 ShieldFromTermination::~ShieldFromTermination() {
-  DosSetVector(0x24, criticalError_);
-  DosSetVector(0x23, break_);
+  DosSetVector(0x24, kept_[1]);
+  DosSetVector(0x23, kept_[0]);
 }
 
 // The handler of every PopupStarts entry, on the popup's stack with

@@ -38,6 +38,5 @@ class ShieldFromTermination {
   ~ShieldFromTermination();
 
  private:
-  FarPtr break_;
-  FarPtr criticalError_;
+  FarPtr kept_[2];  // INT 23h and 24h
 };

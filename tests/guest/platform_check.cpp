@@ -1,6 +1,6 @@
 // Checks of the platform layer in 16-bit code: the exit chain and Halt, the
-// two call primitives and the interrupt entry path. Prints one line per
-// check; the testbed test compares them.
+// call primitives (IntCall, CallFarHandler, DosCallAt) and the interrupt
+// entry path. Prints one line per check; the testbed test compares them.
 #include "guest_output.h"
 #include "platform/cpu.h"
 #include "platform/dos_services.h"
@@ -14,6 +14,10 @@ extern "C" {
 void ClobberHandler();
 void RetfTwoHandler();
 void BareIret();
+void RecordHandler();
+uint16_t CheckDosCallAt(uint16_t ax, uint32_t at, uint16_t cx, uint16_t bx);
+constinit uint32_t DosCallAtResult = 0;
+constinit uint16_t RecordSeen[7] = {};  // AX, BX, CX, DX, DS, ES, the flags INT pushed
 void PreviousHook();
 void TestHook();
 uint16_t CheckCall(uint32_t handler, RegisterFrame& regs);
@@ -91,6 +95,39 @@ void CheckCallPrimitives() {
   IntCall(0x60, regs);
   Line("intcall ax", regs.AX);
   Line("service frame segments", ServiceFrame(0).DS == OwnSegment() && ServiceFrame(0).ES == OwnSegment());
+}
+
+// DosCallAt, with INT 21h in the vector table itself pointing at a probe
+// (the program's own services would go through it, so the lines are written
+// after the vector is back): a handler that changes everything, and one that
+// notes what it was given.
+void CheckDosCall() {
+  const FarPtr vector = MakeFarPtr(0, 0x21 * 4);
+  const FarPtr dos = PeekFarPtr(vector);
+  const uint32_t at = 0x4321u << 16 | 0x0D0D;
+  PokeFarPtr(vector, OwnHandler(ClobberHandler));
+  DisableInterrupts();
+  const uint16_t clobberMask = CheckDosCallAt(0x0A0A, at, 0x0C0C, 0x0B0B);
+  const uint16_t clobberIf = InterruptFlagNow();
+  EnableInterrupts();
+  const uint32_t clobberResult = DosCallAtResult;
+  PokeFarPtr(vector, OwnHandler(RecordHandler));
+  const uint16_t recordMask = CheckDosCallAt(0x3E00, at, 0x0C0C, 0x0B0B);
+  PokeFarPtr(vector, dos);
+
+  Line("doscall clobber mask", clobberMask);
+  Line("doscall clobber if", clobberIf);
+  Line("doscall clobber ax", static_cast<uint16_t>(clobberResult >> 16));
+  Line("doscall clobber ok", static_cast<uint16_t>(clobberResult));
+  Line("doscall record mask", recordMask);
+  Line("doscall record ax", static_cast<uint16_t>(DosCallAtResult >> 16));
+  Line("doscall record ok", static_cast<uint16_t>(DosCallAtResult));
+  Write("doscall record seen");
+  for (uint16_t word : RecordSeen) {
+    Write(" ");
+    WriteHex(word);
+  }
+  Write("\r\n");
 }
 
 // What the handler found when it ran.
@@ -230,6 +267,7 @@ void SecondExit() {
 
 extern "C" [[noreturn]] void ProgramMain() {
   CheckCallPrimitives();
+  CheckDosCall();
   CheckEntryPath();
   FirstKept = ExitProc;
   ExitProc = FirstExit;

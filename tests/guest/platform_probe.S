@@ -46,6 +46,25 @@ RetfTwoHandler:
 BareIret:
         iret
 
+# Notes AX, BX, CX, DX, DS, ES and the flags INT pushed in RecordSeen, and
+# returns with IRET, AX = 5A5Ah and CF set.
+        .globl RecordHandler
+RecordHandler:
+        movw    %ax, %cs:RecordSeen
+        movw    %bx, %cs:RecordSeen + 2
+        movw    %cx, %cs:RecordSeen + 4
+        movw    %dx, %cs:RecordSeen + 6
+        movw    %ds, %cs:RecordSeen + 8
+        movw    %es, %cs:RecordSeen + 10
+        pushw   %bp
+        movw    %sp, %bp
+        movw    6(%bp), %ax
+        movw    %ax, %cs:RecordSeen + 12
+        orw     $0x0001, 6(%bp)         # CF set
+        popw    %bp
+        movw    $0x5A5A, %ax
+        iret
+
 # Where the entry path chains to: notes what it was given, BX = BEEFh.
         .globl PreviousHook
 PreviousHook:
@@ -119,19 +138,18 @@ TestHook:
 1:      movw    %cx, %ax
 .endm
 
-# CheckCall(handler /* EAX */, RegisterFrame* /* EDX */) -> mask
-        .globl CheckCall
-CheckCall:
+# A harness keeps the caller's EBP, EBX, ESI, EDI, FS and GS on the stack
+# (20 bytes).
+.macro SaveRegisters
         pushl   %ebp
         pushl   %ebx
         pushl   %esi
         pushl   %edi
         pushw   %fs
         pushw   %gs
-        SetPatterns
-        calll   CallFarHandler
-        CheckPatterns
-        CheckSegmentsAndState 0
+.endm
+
+.macro RestoreRegistersAndReturn
         movzwl  %sp, %esp
         cld
         popw    %gs
@@ -141,3 +159,39 @@ CheckCall:
         popl    %ebx
         popl    %ebp
         retl
+.endm
+
+# CheckCall(handler /* EAX */, RegisterFrame* /* EDX */) -> mask
+        .globl CheckCall
+CheckCall:
+        SaveRegisters
+        SetPatterns
+        calll   CallFarHandler
+        CheckPatterns
+        CheckSegmentsAndState 0
+        RestoreRegistersAndReturn
+
+# CheckDosCallAt(ax /* EAX */, at /* EDX */, cx /* ECX */, bx /* stack */)
+# -> mask, as CheckCall gives it, and 100h: DS or ES is not ours afterwards;
+# what DosCallAt returned into DosCallAtResult.
+        .globl CheckDosCallAt
+CheckDosCallAt:
+        SaveRegisters
+        pushl   %ecx                    # SetPatterns takes CX
+        SetPatterns
+        popl    %ecx
+        pushl   24(%esp)                # bx, above 6 saved registers and the return address
+        calll   DosCallAt
+        addw    $4, %sp
+        movl    %eax, %cs:DosCallAtResult
+        CheckPatterns
+        movw    %cs, %dx
+        movw    %ds, %ax
+        cmpw    %ax, %dx
+        jne     1f
+        movw    %es, %ax
+        cmpw    %ax, %dx
+        je      2f
+1:      orw     $0x0100, %cx
+2:      CheckSegmentsAndState 0
+        RestoreRegistersAndReturn

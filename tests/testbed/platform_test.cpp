@@ -1,5 +1,6 @@
 // The platform layer's primitives in 16-bit code on the testbed: the exit
-// chain and Halt, IntCall and CallHandler, and the interrupt entry path.
+// chain and Halt, IntCall, CallHandler and DosCallAt, and the interrupt entry
+// path.
 // PLATFORM.COM prints one line per check (tests/guest/platform_check.cpp);
 // a mask of 0000 means every register the check filled with a pattern (the
 // upper halves of the 32-bit registers, FS, GS) kept it, ESP's upper half is
@@ -39,6 +40,19 @@ TEST(Platform, CallPrimitivesEntryPathAndExitChainKeepTheirContract) {
             "iret keeps no cf 0002\r\n"
             "intcall ax 4242\r\n"
             "service frame segments 0001\r\n"
+            // DosCallAt on a handler that changes everything: every register,
+            // the segment registers and the flags come back, interrupts off;
+            // AX and the clear carry are the result. On one that notes what
+            // it got: AX, BX, CX, DS:DX and ES = DS as sent, CF set by INT,
+            // and the carry it returns set makes the result fail.
+            "doscall clobber mask 0000\r\n"
+            "doscall clobber if 0000\r\n"
+            "doscall clobber ax 1111\r\n"
+            "doscall clobber ok 0001\r\n"
+            "doscall record mask 0000\r\n"
+            "doscall record ax 5A5A\r\n"
+            "doscall record ok 0000\r\n"
+            "doscall record seen 3E00 0B0B 0C0C 0D0D 4321 4321 0207\r\n"
             // Through the entry path: every register back as the handler set
             // it, CF set by it; it saw the caller's frame (IP where the
             // INT 61h returns to), on our segment with interrupts off and DF

@@ -52,6 +52,21 @@ void CallHandler(FarPtr handler, RegisterFrame& regs) {
   if (Host.FarCall) Host.FarCall(handler, regs);
 }
 
+uint32_t DosCallAt(uint16_t ax, uint32_t at, uint16_t cx, uint16_t bx) {
+  RegisterFrame regs = ServiceFrame(ax);
+  regs.BX = bx;
+  regs.CX = cx;
+  regs.DX = static_cast<uint16_t>(at);
+  regs.DS = static_cast<uint16_t>(at >> 16);
+  regs.ES = regs.DS;
+  DosCall(regs);
+  return static_cast<uint32_t>(regs.AX) << 16 | (CallFailed(regs) ? 0 : 1);
+}
+
+uint32_t DosCallWith(uint16_t ax, uint16_t dx, uint16_t cx, uint16_t bx) {
+  return DosCallAt(ax, static_cast<uint32_t>(Host.OwnSegment) << 16 | dx, cx, bx);
+}
+
 // Lent buffers follow one another through the program's segment, so the
 // buffers of one call never overlap.
 FarPtr LendBuffer(const void* data, uint16_t size) {

@@ -53,6 +53,7 @@ enum CaseImageName : uint8_t {
   DtaDotDotImage,      // the DTA: an extended FCB search found ..
   DtaFoundImage,       // the DTA: a handle search found README.TXT
   FatIdImage,          // Other:0010 F8h
+  SegmentEndFcbImage,  // Caller:FFF1 F.DAT, record size 512 at FFFFh and 0, random record 258 at 12h
 };
 
 #define VUZ_LETTERS "abcdefghij"
@@ -86,6 +87,7 @@ inline constexpr CaseImage CaseImages[] = {
     {DtaSegment, DtaOffset, Bytes(VUZ_EXTENDED "\x03..         \x10\0\0\0")},
     {DtaSegment, DtaOffset, Bytes(VUZ_DTA_NAME("README.TXT"))},
     {Other, 0x0010, Bytes("\xF8")},
+    {Caller, 0xFFF1, Bytes(VUZ_FCB("F       ", "DAT", "\0\x02", "\x05", "\x02\x01\0\0"))},
 };
 
 struct InformationCase {
@@ -182,6 +184,9 @@ inline constexpr InformationCase InformationCases[] = {
      "FOO.BAR, 20th 128-byte record (successful read)"},
     {{0x2100, 0, 0, 0x0400, 0, 0, Caller}, {0x2103, 0, 0, 0x0400, Caller}, 0, {ExtendedFcbImage},
      "HIDDEN.SYS, 1th 512-byte record (partial record read)"},
+    // The words of an FCB at the end of the segment wrap to its start.
+    {{0x2100, 0, 0, 0xFFF1, 0, 0, Caller}, {0x2100, 0, 0, 0xFFF1, Caller}, 0, {SegmentEndFcbImage},
+     "F.DAT, 258th 512-byte record (successful read)"},
     {{0x2200, 0, 0, 0x0400, 0, 0, Caller}, {0x2201, 0, 0, 0x0400, Caller}, 0, {FcbImage},
      "FOO.BAR, 20th 128-byte record (disk full)"},
     {{0x2300, 0, 0, 0x0400, 0, 0, Caller}, {0x2300, 0, 0, 0x0400, Caller}, 0, {FcbImage},
