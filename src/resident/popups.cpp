@@ -42,7 +42,3 @@ InterruptResult RequestHotkeyPopup(RegisterFrame& keyboard) {
   RequestPopup(keyboard.BL, HotkeyTicks);
   return InterruptResult::Return;
 }
-
-void EnablePopups() { DispatchEnabled = 1; }
-
-void DisablePopups() { DispatchEnabled = 0; }

@@ -71,6 +71,6 @@ constexpr uint16_t RequestStackSize = 112;  // a request takes 82 bytes of it
 // that one. So no hotkey waits behind the flush, which its timer tick asks
 // for again once nothing is pending.
 void RequestPopup(uint8_t handle, uint16_t ticks);
-void EnablePopups();
-void DisablePopups();
+inline void EnablePopups() { DispatchEnabled = 1; }
+inline void DisablePopups() { DispatchEnabled = 0; }
 
