@@ -225,4 +225,4 @@ extern "C" {
 constinit InterruptEntryPoint CommandEntryPoint{&RunCommand, HotkeyStack + HotkeyStackSize, &UnsharedBusy, nullptr};
 }
 
-InstallerCode void ShareStackWithPopup(uint8_t popup) { CommandEntryPoint.Busy = PopupStarts[popup].Busy; }
+InstallerCode void ShareStackWithPopup(uint8_t popup) { CommandEntryPoint.Busy = PopupStarts[popup - 1].Busy; }
