@@ -25,7 +25,11 @@ set(VUZ_DOS_FLAGS
   -fno-jump-tables -malign-data=abi -fomit-frame-pointer -freg-struct-return
   -mpreferred-stack-boundary=2 -Wall -Wextra -Werror)
 set(VUZ_DOS_CXX_FLAGS -std=gnu++20)
-set(VUZ_DOS_LTO_FLAGS -flto -flto-partition=one)
+# The resident code's loops are short and run over a few bytes: copying their
+# headers and hoisting invariants out of them cost more bytes than they save
+# instructions (measured: the resident part 144 bytes smaller, the logged
+# path a few instructions faster).
+set(VUZ_DOS_LTO_FLAGS -flto -flto-partition=one -fno-tree-ch -fno-move-loop-invariants)
 set(VUZ_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/src/platform/com.ld)
 
 # Platform sources every DOS program is linked with; the guard flags, as

@@ -71,7 +71,7 @@ bool Admitted(uint16_t psp) {
   uint8_t length = OnlyFilter.Length;
   const bool family = OnlyFilter.Chars()[length - 1] == '+';
   if (family) --length;
-  UnclearedText<ProgramNameLength> name;
+  FixedText<ProgramNameLength> name;
   for (uint8_t generation = 0; generation != MaxGenerations; ++generation) {
     AppendProgramName(name, psp);
     if (name.Length == length && __builtin_memcmp(name.Chars(), OnlyFilter.Chars(), length) == 0) return true;

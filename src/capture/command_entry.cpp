@@ -12,6 +12,7 @@
 #include "monitors/watch.h"
 #include "platform/cpu.h"
 #include "platform/dos_services.h"
+#include "platform/sections.h"
 #include "resident/manager_state.h"
 #include "resident/popup_run.h"
 #include "resident/popups.h"
@@ -224,4 +225,4 @@ extern "C" {
 constinit InterruptEntryPoint CommandEntryPoint{&RunCommand, HotkeyStack + HotkeyStackSize, &UnsharedBusy, nullptr};
 }
 
-void ShareStackWithPopup(uint8_t popup) { CommandEntryPoint.Busy = PopupStarts[popup].Busy; }
+InstallerCode void ShareStackWithPopup(uint8_t popup) { CommandEntryPoint.Busy = PopupStarts[popup - 1].Busy; }

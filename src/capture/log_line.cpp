@@ -24,7 +24,7 @@ void AddNumberColumn(CountedText& prefix, uint8_t number) {
 // that is not a heading line.
 void AddNumberPrefix(LogLineRecord& record, LineColumns columns) {
   CountedText& line = record.Text;
-  UnclearedText<9> prefix;
+  FixedText<9> prefix;
   if (columns & InterruptColumn) AddNumberColumn(prefix, record.InterruptNumber);
   if (columns & FunctionColumn) AddNumberColumn(prefix, record.FunctionNumber);
   if (prefix.Length != 0 || (line.Length != 0 && !IsBoxChar(line.Chars()[0]))) AppendChar(prefix, ' ');

@@ -13,14 +13,7 @@ constexpr uint16_t LogBufferSize = 4096;
 constexpr uint8_t LineReserve = 82;  // room a line needs before it is accepted
 constexpr uint8_t FoldWidth = 20;    // leading characters compared; notice indent
 
-// A text whose characters are not cleared first (only those Length counts
-// are read), so that a line built on the stack costs no clearing.
-template <uint8_t N>
-struct UnclearedText : CountedText {
-  UnclearedText() : CountedText(N) {}
-  char Storage[N];
-};
-using LineText = UnclearedText<MaxLineLength>;
+using LineText = FixedText<MaxLineLength>;
 
 // A log line as its maker hands it over: the body and the numbers of its
 // In# and Fn# columns.

@@ -21,12 +21,17 @@ struct CountedText {
   explicit constexpr CountedText(uint8_t capacity) : Length(0), Capacity(capacity) {}
 };
 
-// A text that holds up to N characters.
+// A text that holds up to N characters. Only the characters Length counts are
+// ever read, so a text made at run time is not cleared (a cleared one would be
+// copied from N zero bytes); one made at compile time must be, to be constant.
 template <uint8_t N>
 struct FixedText : CountedText {
   char Storage[N];
 
-  constexpr FixedText() : CountedText(N), Storage{} {}
+  constexpr FixedText() : CountedText(N) {
+    if (__builtin_is_constant_evaluated())
+      for (char& c : Storage) c = '\0';
+  }
 };
 
 static_assert(sizeof(FixedText<1>) == 1 + sizeof(CountedText), "characters follow the head");

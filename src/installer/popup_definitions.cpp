@@ -10,16 +10,16 @@ void ClearPopupTables() {
 }
 
 bool DefinePopup(uint8_t& handle, PopupRoutine routine, char* stackTop) {
-  for (uint8_t n = 1; n <= MaxPopups; ++n) {
+  for (uint8_t n = 0; n != MaxPopups; ++n) {
     PopupEntry& entry = PopupTable[n];
     if (entry.Routine != nullptr) continue;
     // Popups that share a stack never run at the same time: they share the
     // mark that one of them runs.
-    uint8_t owner = 1;
+    uint8_t owner = 0;
     while (owner != n && PopupStarts[owner].StackTop != stackTop) ++owner;
     entry = PopupEntry{routine, 1, 0, 0, 0};
     PopupStarts[n] = InterruptEntryPoint{&RunPopupBody, stackTop, &PopupTable[owner].StackInUse, nullptr};
-    handle = n;
+    handle = static_cast<uint8_t>(n + 1);
     return true;
   }
   return false;
@@ -32,7 +32,7 @@ bool DefineHotkey(Hotkey hotkey, PopupRoutine routine, char* stackTop, bool wait
   if (scan == 0 || scan > MaxHotkeyScan || (scans & scanBit) != 0) return false;
   uint8_t handle = 0;
   if (!DefinePopup(handle, routine, stackTop)) return false;
-  PopupTable[handle].WaitForDos = waitForDos ? 1 : 0;
+  PopupTable[handle - 1].WaitForDos = waitForDos ? 1 : 0;
   PopupHotkeys[handle - 1] = hotkey;
   scans = static_cast<uint8_t>(scans | scanBit);
   // A mask with more than the four shift bits is never matched.

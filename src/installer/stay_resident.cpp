@@ -6,15 +6,30 @@
 #include "platform/cpu.h"
 #include "platform/data_areas.h"
 #include "platform/dos_services.h"
+#include "platform/exit_chain.h"
 #include "resident/manager_state.h"
+#include "resident/module_chain.h"
+#include "resident/popups.h"
 #include "resident/residency.h"
 #include "resident/upper_block.h"
 
 extern "C" char _resident_end[];
 
 namespace {
+
 constexpr uint16_t PspParagraphs = 16;
+
+ExitHandler ManagerKeptExitProc = nullptr;  // the head ManagerExitProc took the place of
+
+// The program ends without staying resident (a resident copy never runs
+// the exit chain): out of the module chain, no popups.
+void ManagerExitProc() {
+  ExitProc = ManagerKeptExitProc;
+  UnregisterModule();
+  DisablePopups();
 }
+
+}  // namespace
 
 uint16_t MinResidentParagraphs() { return static_cast<uint16_t>((NearOffset(_resident_end) + 15) / 16); }
 

@@ -2,11 +2,12 @@
 #include "platform/exit_chain.h"
 
 #include "platform/int_call.h"
+#include "platform/sections.h"
 
-constinit ExitHandler ExitProc = nullptr;
-constinit uint8_t ExitCode = 0;
+constinit InstallerData ExitHandler ExitProc = nullptr;
+constinit InstallerData uint8_t ExitCode = 0;
 
-void Halt(uint8_t code) {
+InstallerCode void Halt(uint8_t code) {
   ExitCode = code;
   // Each handler is taken off before it runs, so one that fails to put its
   // predecessor back ends the chain instead of running again.

@@ -4,6 +4,8 @@
 
 using ExitHandler = void (*)();
 
+// All of it is installer-only: a resident copy never ends through it.
+
 // Head of the chain. A handler registers by keeping the previous head and
 // putting itself there; when it runs it makes the kept handler the head
 // again, so that the chain goes on with it.

@@ -19,7 +19,7 @@
         pushw   %bx
         movzbw  %cs:PendingPopup, %bx
         shlw    $POPUP_SIZE_SHIFT, %bx
-        movb    $0, %cs:PopupTable + POPUP_REQUESTED(%bx)
+        movb    $0, %cs:PopupTable - POPUP_SIZE + POPUP_REQUESTED(%bx)
         popw    %bx
 9:
 .endm
@@ -127,7 +127,7 @@ TryDispatch:
         .globl ClaimPendingPopup
 ClaimIfDosFree:
         PendingEntryInBX
-        cmpb    $0, %cs:PopupTable + POPUP_WAIT_FOR_DOS(%bx)
+        cmpb    $0, %cs:PopupTable - POPUP_SIZE + POPUP_WAIT_FOR_DOS(%bx)
         je      .Lclaim
         ldsw    %cs:InDosFlag, %si
         cmpb    $0, (%si)
@@ -149,10 +149,10 @@ ClaimPendingPopup:                              # the idle path: DOS may be used
         jnz     .Lnot_now
         movw    %bx, %si
         shlw    $POPUP_START_SIZE_SHIFT - POPUP_SIZE_SHIFT, %si
-        movw    %cs:PopupStarts + ENTRY_BUSY(%si), %si
+        movw    %cs:PopupStarts - (1 << POPUP_START_SIZE_SHIFT) + ENTRY_BUSY(%si), %si
         cmpb    $0, %cs:(%si)
         jne     .Lnot_now
-        movb    %cs:PopupTable + POPUP_WAIT_FOR_DOS(%bx), %al
+        movb    %cs:PopupTable - POPUP_SIZE + POPUP_WAIT_FOR_DOS(%bx), %al
         cmpb    $0, %cs:DosContextActive
         je      1f
         movb    $0, %al                         # share the DOS context that runs
@@ -177,7 +177,7 @@ RunPendingPopup:
         pushw   %bx
         movzbw  %cs:PendingPopup, %bx
         shlw    $POPUP_START_SIZE_SHIFT, %bx
-        addw    $PopupStarts, %bx
+        addw    $PopupStarts - (1 << POPUP_START_SIZE_SHIFT), %bx
         pushw   %bp
         movw    %sp, %bp
         xchgw   %bx, 2(%bp)             # the entry point takes BX's place

@@ -1,6 +1,6 @@
 /* The popup records that the dispatch and keyboard handlers read: a
    PopupEntry and its start, an InterruptEntryPoint (platform/interrupt_entry.h),
-   both by handle. Included by popups.h, which checks them, by the handlers
+   both by handle - 1 (handles are 1 to 8). Included by popups.h, which checks them, by the handlers
    and by the tests. */
 #pragma once
 

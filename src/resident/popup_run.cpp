@@ -120,7 +120,7 @@ ShieldFromTermination::~ShieldFromTermination() {
 // interrupts disabled: PendingPopup is the claimed popup, and stays so
 // while dispatches are disabled.
 InterruptResult RunPopupBody(RegisterFrame& interrupted) {
-  PopupEntry& entry = PopupTable[PendingPopup];
+  PopupEntry& entry = PopupTable[PendingPopup - 1];
   EnableInterrupts();
   Mouse(0x0002);  // hide the cursor
   const bool ownContext = UseDosContext;

@@ -7,8 +7,8 @@
 extern "C" {
 InterruptResult RequestHotkeyPopup(RegisterFrame& keyboard);
 
-constinit PopupEntry PopupTable[MaxPopups + 1] = {};
-constinit InterruptEntryPoint PopupStarts[MaxPopups + 1] = {};
+constinit PopupEntry PopupTable[MaxPopups] = {};
+constinit InterruptEntryPoint PopupStarts[MaxPopups] = {};
 constinit Hotkey PopupHotkeys[MaxPopups] = {};
 constinit uint8_t HotkeyScanCodes[32] = {};
 constinit uint16_t HotkeyShiftMasks = 0;
@@ -28,10 +28,10 @@ constinit InterruptEntryPoint HotkeyRequestPoint{&RequestHotkeyPopup, RequestSta
 
 void RequestPopup(uint8_t handle, uint16_t ticks) {
   if (handle == 0 || handle > MaxPopups || ticks == 0) return;  // a 0-tick request would never lapse
-  PopupEntry& entry = PopupTable[handle];
+  PopupEntry& entry = PopupTable[handle - 1];
   const InterruptsOff off;
   if (!DispatchEnabled || entry.Routine == nullptr || entry.Requested) return;
-  if (PopupTicker != 0) PopupTable[PendingPopup].Requested = 0;  // the newer request replaces it
+  if (PopupTicker != 0) PopupTable[PendingPopup - 1].Requested = 0;  // the newer request replaces it
   entry.Requested = 1;
   PendingPopup = handle;
   PopupTicker = ticks;
@@ -42,7 +42,3 @@ InterruptResult RequestHotkeyPopup(RegisterFrame& keyboard) {
   RequestPopup(keyboard.BL, HotkeyTicks);
   return InterruptResult::Return;
 }
-
-void EnablePopups() { DispatchEnabled = 1; }
-
-void DisablePopups() { DispatchEnabled = 0; }

@@ -37,10 +37,10 @@ constexpr uint8_t MaxHotkeyScan = MAX_HOTKEY_SCAN;
 using Hotkey = uint16_t;
 
 extern "C" {
-extern PopupEntry PopupTable[MaxPopups + 1];  // handles 1 to 8
+extern PopupEntry PopupTable[MaxPopups];  // by handle - 1 (handles 1 to 8)
 // How each popup starts: RunPopupBody on the popup's stack through the
 // entry path, Busy the StackInUse of its stack, never a previous handler.
-extern InterruptEntryPoint PopupStarts[MaxPopups + 1];
+extern InterruptEntryPoint PopupStarts[MaxPopups];  // by handle - 1
 InterruptResult RunPopupBody(RegisterFrame& interrupted);  // popup_run.cpp
 // The hotkey of each popup, by handle - 1 (0: the popup has none), and for
 // the keyboard handler's first test the scan codes and the shift masks that
@@ -71,6 +71,6 @@ constexpr uint16_t RequestStackSize = 112;  // a request takes 82 bytes of it
 // that one. So no hotkey waits behind the flush, which its timer tick asks
 // for again once nothing is pending.
 void RequestPopup(uint8_t handle, uint16_t ticks);
-void EnablePopups();
-void DisablePopups();
+inline void EnablePopups() { DispatchEnabled = 1; }
+inline void DisablePopups() { DispatchEnabled = 0; }
 

@@ -1,12 +1,10 @@
-// The unload check and unloading, and the manager's exit handler.
+// The unload check and unloading.
 #include "resident/residency.h"
 
 #include "platform/data_areas.h"
 #include "platform/dos_services.h"
-#include "platform/exit_chain.h"
 #include "resident/manager_state.h"
 #include "resident/module_chain.h"
-#include "resident/popup_run.h"
 #include "resident/popups.h"
 #include "resident/upper_block.h"
 #include "resident/vector_slots.h"
@@ -14,8 +12,6 @@
 namespace {
 constexpr uint8_t HandlesClosed = 20;
 }
-
-constinit ExitHandler ManagerKeptExitProc = nullptr;
 
 bool CanUnload() {
   if (!IsResident) return false;
@@ -53,13 +49,3 @@ void LeaveMemory() {
   if (OwnSegment() != ProgramPsp) FreeUpperBlock(OwnSegment());
 }
 
-void ManagerExitProc() {
-  ExitProc = ManagerKeptExitProc;
-  UnregisterModule();
-  DisablePopups();
-  if (!IsResident) return;
-  // A resident copy halted inside a popup: out of memory if it can, and
-  // back to the interrupted program, never to DOS's program end.
-  Unload();
-  if (InsidePopup()) AbandonPopup();
-}

@@ -1,9 +1,6 @@
-// Leaving memory again: the unload check, unloading, the manager's exit
-// handler. Staying resident is the installer's (installer/stay_resident.h).
+// Leaving memory again: the unload check and unloading. Staying resident is the installer's (installer/stay_resident.h).
 #pragma once
 #include <stdint.h>
-
-#include "platform/exit_chain.h"
 
 // Every hooked vector still leads to us (INT 05h excepted).
 bool CanUnload();
@@ -14,6 +11,3 @@ bool Unload();
 // of the current PSP and frees our memory, the upper memory block included. The caller makes our PSP the
 // current one.
 void LeaveMemory();
-// At the head of the exit chain from start-up on (RegisterManagerExitProc).
-void ManagerExitProc();
-extern ExitHandler ManagerKeptExitProc;  // the head it took the place of

@@ -3,17 +3,9 @@
 #include "resident/vector_slots.h"
 
 #include "platform/dos_services.h"
-#include "platform/exit_chain.h"
 
 extern "C" {
 constinit VectorSlot VectorSlots[VectorSlotCount + 1] = {};
-}
-
-constinit ExitHandler VectorsKeptExitProc = nullptr;
-
-void RestoreVectorsAtExit() {
-  ExitProc = VectorsKeptExitProc;
-  RestoreAllVectors();
 }
 
 bool InstallVector(uint8_t intNo, uint8_t slot, FarPtr handler) {

@@ -41,10 +41,6 @@ bool InstallVector(uint8_t intNo, uint8_t slot, FarPtr handler);
 void RestoreVector(uint8_t slot);
 // Every slot, from 30 down to 1.
 void RestoreAllVectors();
-// At the head of the exit chain from start-up on (VectorSlotsStartup): the
-// program's hooks put back when it ends without staying resident.
-void RestoreVectorsAtExit();
-extern ExitHandler VectorsKeptExitProc;  // the head it took the place of
 
 // Calls the handler at `vector` as INT would, with the registers of `regs`;
 // only the low byte of the flags travels either way.

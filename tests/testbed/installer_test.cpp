@@ -544,7 +544,7 @@ TEST_F(Installer, FailuresAfterHookingPutEveryVectorBack) {
     const std::vector<uint32_t> vectors = AllVectors(machine);
     ASSERT_EQ(Start("log.txt", 2000000).End, Ending::LimitReached);
     const Program& program = machine.LastProgram();
-    for (uint16_t n = 1; n <= MAX_POPUPS; ++n)
+    for (uint16_t n = 0; n != MAX_POPUPS; ++n)
       machine.WriteDword(FarAdvance(*program.Symbol("PopupTable"), static_cast<uint16_t>(n * POPUP_SIZE + POPUP_ROUTINE)), 0x0100);
     Type("e");
     const RunResult run = machine.Continue();

@@ -38,7 +38,7 @@ class Manager : public ResidentProgramTest {
     return tsr;
   }
 
-  bool Requested(uint8_t handle) const { return Byte("PopupTable", static_cast<uint16_t>(handle * POPUP_SIZE + POPUP_REQUESTED)) != 0; }
+  bool Requested(uint8_t handle) const { return Byte("PopupTable", static_cast<uint16_t>((handle - 1) * POPUP_SIZE + POPUP_REQUESTED)) != 0; }
   bool SlotInUse(uint8_t slot) const { return Byte("VectorSlots", static_cast<uint16_t>(slot * SLOT_SIZE + SLOT_IN_USE)) != 0; }
 
   // Calls a module's command entry as the configuration program would: with
