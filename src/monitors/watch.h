@@ -18,6 +18,7 @@ void WatchStubs();
 extern RegisterFrame WatchSent;
 // The address of the jump in the stub of the call being logged.
 extern uint16_t WatchStub;
+extern InterruptEntryPoint WatchCallPoint;
 extern InterruptEntryPoint WatchLinePoint;
 }
 
