@@ -29,7 +29,7 @@ void GuardTerminate() {
   PokeFarPtr(terminate, OwnHandler(AbandonedCall));
 }
 
-void ReleaseTerminate() {
+[[gnu::noinline]] void ReleaseTerminate() {
   PokeFarPtr(AbandonedCallAt, AbandonedCallReturn);
   AbandonedCallAt = FarPtr{0, 0};
 }
@@ -54,7 +54,7 @@ InterruptResult LogCall(RegisterFrame& frame) {
 }  // namespace
 
 void ReleaseLoggedCall() {
-  if (!IsNil(AbandonedCallAt)) PokeFarPtr(AbandonedCallAt, AbandonedCallReturn);
+  if (!IsNil(AbandonedCallAt)) ReleaseTerminate();
 }
 
 extern "C" {
