@@ -20,10 +20,8 @@ constinit FarPtr AbandonedCallReturn = {0, 0};
 constinit FarPtr AbandonedCallAt = {0, 0};  // the PSP's terminate address meanwhile; nil when none
 }
 
-// The current PSP from the swappable data area where it is known: a watched
-// call may come from inside DOS.
-void GuardTerminate() {
-  const FarPtr terminate = PspAddress(ReadCurrentPsp(), PspField::TerminateAddress);
+void GuardTerminate(uint16_t psp) {
+  const FarPtr terminate = PspAddress(psp, PspField::TerminateAddress);
   AbandonedCallReturn = PeekFarPtr(terminate);
   AbandonedCallAt = terminate;
   PokeFarPtr(terminate, OwnHandler(AbandonedCall));
@@ -45,7 +43,7 @@ InterruptResult LogCall(RegisterFrame& frame) {
     LogDosCall(frame);
     return InterruptResult::Return;
   }
-  GuardTerminate();
+  GuardTerminate(GetPspAnyTime());
   LogDosCall(frame);
   ReleaseTerminate();
   return InterruptResult::Return;

@@ -9,6 +9,7 @@
 #include "monitors/watch_layout.h"
 #include "platform/dos_services.h"
 #include "resident/guard_flags.h"
+#include "resident/psp_calls.h"
 #include "resident/vector_slots.h"
 
 static_assert(__builtin_offsetof(ResidentSettingsRecord, LoggingOn) == SETTINGS_LOGGING_ON);
@@ -38,10 +39,11 @@ uint16_t RegisterOf(const RegisterFrame& frame, uint8_t i) {
 
 // Before the handler: the registers sent are kept, and the program's end
 // inside the handler (a driver that ends it, a Ctrl-C while it waits)
-// frees the logger as for a DOS call.
+// frees the logger as for a DOS call. The current PSP is read without DOS
+// where DOS keeps it in its data area: the call may come from inside DOS.
 InterruptResult StartWatchedCall(RegisterFrame& sent) {
   WatchSent = sent;
-  GuardTerminate();
+  GuardTerminate(ReadCurrentPsp());
   return InterruptResult::Return;
 }
 
