@@ -20,33 +20,39 @@ constinit FarPtr AbandonedCallReturn = {0, 0};
 constinit FarPtr AbandonedCallAt = {0, 0};  // the PSP's terminate address meanwhile; nil when none
 }
 
+void GuardTerminate(uint16_t psp) {
+  const FarPtr terminate = PspAddress(psp, PspField::TerminateAddress);
+  AbandonedCallReturn = PeekFarPtr(terminate);
+  AbandonedCallAt = terminate;
+  PokeFarPtr(terminate, OwnHandler(AbandonedCall));
+}
+
+[[gnu::noinline]] void ReleaseTerminate() {
+  PokeFarPtr(AbandonedCallAt, AbandonedCallReturn);
+  AbandonedCallAt = FarPtr{0, 0};
+}
+
 namespace {
 
-// A call can end its program instead of coming back (Ctrl-C, or the answer
-// "abort" to a critical error): DOS then goes on at the program's terminate
-// address, here AbandonedCall for as long as the call runs, which frees the
-// logger again. Functions that copy the PSP (26h, 55h) would copy that too.
-// A call the ONLY filter leaves out goes on to DOS as if not selected.
+// Functions that copy the PSP (26h, 55h) would copy the guarded terminate
+// address too. A call the ONLY filter leaves out goes on to DOS as if not
+// selected.
 InterruptResult LogCall(RegisterFrame& frame) {
   if (!NoteCallOrigin(frame)) return InterruptResult::Chain;
   if (frame.AH == 0x26 || frame.AH == 0x55) {
     LogDosCall(frame);
     return InterruptResult::Return;
   }
-  const FarPtr terminate = PspAddress(GetPspAnyTime(), PspField::TerminateAddress);
-  AbandonedCallReturn = PeekFarPtr(terminate);
-  AbandonedCallAt = terminate;
-  PokeFarPtr(terminate, OwnHandler(AbandonedCall));
+  GuardTerminate(GetPspAnyTime());
   LogDosCall(frame);
-  PokeFarPtr(terminate, AbandonedCallReturn);
-  AbandonedCallAt = FarPtr{0, 0};
+  ReleaseTerminate();
   return InterruptResult::Return;
 }
 
 }  // namespace
 
 void ReleaseLoggedCall() {
-  if (!IsNil(AbandonedCallAt)) PokeFarPtr(AbandonedCallAt, AbandonedCallReturn);
+  if (!IsNil(AbandonedCallAt)) ReleaseTerminate();
 }
 
 extern "C" {

@@ -9,6 +9,7 @@
 #include "monitors/watch_layout.h"
 #include "platform/dos_services.h"
 #include "resident/guard_flags.h"
+#include "resident/psp_calls.h"
 #include "resident/vector_slots.h"
 
 static_assert(__builtin_offsetof(ResidentSettingsRecord, LoggingOn) == SETTINGS_LOGGING_ON);
@@ -36,11 +37,22 @@ uint16_t RegisterOf(const RegisterFrame& frame, uint8_t i) {
   return reinterpret_cast<const uint16_t*>(&frame)[FRAME_AX / 2 - i];
 }
 
+// Before the handler: the registers sent are kept, and the program's end
+// inside the handler (a driver that ends it, a Ctrl-C while it waits)
+// frees the logger as for a DOS call. The current PSP is read without DOS
+// where DOS keeps it in its data area: the call may come from inside DOS.
+InterruptResult StartWatchedCall(RegisterFrame& sent) {
+  WatchSent = sent;
+  GuardTerminate(ReadCurrentPsp());
+  return InterruptResult::Return;
+}
+
 // "Int $33 AX=$0003" as the Operation, then the BX, CX and DX sent, " ->",
 // and the registers that changed, CF and ZF when set on return: items 0 to
 // 3 are the registers sent, 4 to 11 those returned. The frame holds what
 // the handler returned; it goes back to the caller unchanged.
 InterruptResult LogWatchedCall(RegisterFrame& returned) {
+  ReleaseTerminate();
   if (!MayLog(returned, 1)) return InterruptResult::Return;
   const uint8_t watch = static_cast<uint8_t>(
       static_cast<uint16_t>(WatchStub - WATCH_STUB_JUMP - NearOffset(reinterpret_cast<const void*>(WatchStubs))) / WATCH_STUB_SIZE);
@@ -96,7 +108,8 @@ void ReadWatchCommand(RegisterFrame& frame, uint8_t) {
 }
 
 extern "C" {
-// InsideLogger is clear when the hook enters it: the hook lowers it for the
-// entry point, which raises it again while the line is made.
+// InsideLogger is clear when the hook enters them, the entry point raises it
+// meanwhile; the hook holds it from the one to the other.
+constinit InterruptEntryPoint WatchCallPoint{&StartWatchedCall, LoggerStack + LoggerStackSize, &GuardFlags.InsideLogger, nullptr};
 constinit InterruptEntryPoint WatchLinePoint{&LogWatchedCall, LoggerStack + LoggerStackSize, &GuardFlags.InsideLogger, nullptr};
 }

@@ -14,10 +14,11 @@ constexpr uint8_t WatchCount = WATCH_COUNT;
 extern "C" {
 // The stubs the watch slots put into the vectors (watch_hook.S).
 void WatchStubs();
-// The registers the call being logged sent, AX to ES.
+// The call being logged as it was sent: its frame, of which AX to ES are shown.
 extern RegisterFrame WatchSent;
 // The address of the jump in the stub of the call being logged.
 extern uint16_t WatchStub;
+extern InterruptEntryPoint WatchCallPoint;
 extern InterruptEntryPoint WatchLinePoint;
 }
 

@@ -7,8 +7,10 @@
 # cmpl GuardFlags; jne; cmpb LoggingOn; jne; popfw; retw; ljmp (9
 # instructions, 7 when a guard flag is set).
 #
-# To be logged: InsideLogger is raised, the registers sent are kept in
-# WatchSent and the caller's return address in WatchReturn; the previous
+# To be logged: the entry path (WatchCallPoint) keeps the registers sent in
+# WatchSent and guards the program's terminate address, and comes back
+# here with every register as sent; then InsideLogger is raised and the
+# caller's return address kept in WatchReturn; the previous
 # handler is entered through the stub's jump with the caller's own stack,
 # whose return address is now WatchReturned, and its own flags word as the
 # INT pushed it. So the handler sees the call exactly as it was made, and
@@ -19,7 +21,6 @@
 # and the whole flags word as the handler left them.
         .code16
 #include "monitors/watch_layout.h"
-#include "platform/frame_offsets.h"
 #include "resident/guard_flags_layout.h"
 #include "resident/vector_slot_layout.h"
 
@@ -47,17 +48,13 @@ WatchHook:
         popfw
         retw
 
-.Llog:
-        popfw
+.Llog:                                  # the flags pushed: the entry path's IRET takes them
+        pushw   %cs
+        pushw   $.Lsent
+        pushw   $WatchCallPoint
+        jmp     InterruptEntry
+.Lsent:                                 # interrupts off again
         movb    $1, %cs:GuardFlags + GUARD_INSIDE_LOGGER
-        movw    %ax, %cs:WatchSent + FRAME_AX
-        movw    %bx, %cs:WatchSent + FRAME_BX
-        movw    %cx, %cs:WatchSent + FRAME_CX
-        movw    %dx, %cs:WatchSent + FRAME_DX
-        movw    %si, %cs:WatchSent + FRAME_SI
-        movw    %di, %cs:WatchSent + FRAME_DI
-        movw    %ds, %cs:WatchSent + FRAME_DS
-        movw    %es, %cs:WatchSent + FRAME_ES
         popw    %cs:WatchStub           # which watch: its stub's jump
         popl    %cs:WatchReturn         # the caller's IP and CS
         pushw   %cs

@@ -20,10 +20,12 @@ constexpr bool IsNil(FarPtr p) { return p.Offset == 0 && p.Segment == 0; }
 #ifdef VUZ_TARGET_DOS
 
 // FS is loaded and used in one statement, so nothing else can see it change.
-// 16-bit addressing through BX: an offset never leaves the segment.
+// 16-bit addressing through BX: an offset never leaves the segment. Reads
+// clobber "memory" as writes do: the address may be our own data, whose
+// stores must not be moved past the read, nor dropped as dead.
 inline uint8_t PeekByte(FarPtr p) {
   uint8_t value;
-  asm volatile("movw %1, %%fs\n\tmovb %%fs:(%%bx), %0" : "=q"(value) : "r"(p.Segment), "b"(p.Offset));
+  asm volatile("movw %1, %%fs\n\tmovb %%fs:(%%bx), %0" : "=q"(value) : "r"(p.Segment), "b"(p.Offset) : "memory");
   return value;
 }
 
@@ -49,7 +51,8 @@ inline uint16_t PeekWord(FarPtr p) {
   uint16_t value;
   asm volatile("movw %2, %%fs\n\tmovb %%fs:(%%bx), %b0\n\tincw %%bx\n\tmovb %%fs:(%%bx), %h0"
                : "=Q"(value), "+b"(p.Offset)
-               : "r"(p.Segment));
+               : "r"(p.Segment)
+               : "memory");
   return value;
 }
 

@@ -1,6 +1,6 @@
 // Who made each call, in DOSBox: PARENT.COM starts CHILD.COM (the same
-// program) three times, with the caller and program columns on, without a
-// filter, with ONLY PARENT and with ONLY PARENT+.
+// program) three times, with the caller and program columns on and INT 2Fh
+// watched, without a filter, with ONLY PARENT and with ONLY PARENT+.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,7 +24,7 @@ TEST(CallOriginInDosBox, LinesNameTheParentAndTheChildAndTheFilterPicksThem) {
   request.Files["CHILD.COM"] = request.Files.at("PARENT.COM");
   request.Commands = {
       {.Line = "VUZ-TSR.COM VUZ.LOG"},
-      {.Line = "VUZ.COM CALLER ON PROGRAM ON"},
+      {.Line = "VUZ.COM CALLER ON PROGRAM ON WATCH 2F"},
       {.Line = "PARENT.COM"},
       {.Line = "VUZ.COM ONLY PARENT"},
       {.Line = "PARENT.COM"},
@@ -38,16 +38,17 @@ TEST(CallOriginInDosBox, LinesNameTheParentAndTheChildAndTheFilterPicksThem) {
   for (const dosbox::CommandResult& command : result.Commands) EXPECT_EQ(command.ExitCode, 0) << command.Output;
 
   // The lines each run of the family should have left, in order: the
-  // parent's version and drive, between them the child's version and
-  // equipment list, which ONLY PARENT leaves out.
-  const char* const starts[] = {" $21 $30 Get DOS Version", " $21 $30 Get DOS Version", " $11 $", " $21 $19 Get Current Disk"};
+  // parent's version and drive, between them the child's version,
+  // equipment list and watched multiplex call, which ONLY PARENT leaves out.
+  const char* const starts[] = {" $21 $30 Get DOS Version", " $21 $30 Get DOS Version", " $11 $",
+                                " $2F $16 Int $2F AX=$1600", " $21 $19 Get Current Disk"};
   struct Expected {
     std::string Start, Columns;
   };
   std::vector<Expected> expected;
   for (size_t run : {2u, 4u, 6u}) {
     const auto calls = Reported(result.Commands[run].Output);
-    ASSERT_EQ(calls.size(), 4u) << result.Commands[run].Output;
+    ASSERT_EQ(calls.size(), 5u) << result.Commands[run].Output;
     for (size_t i = 0; i != calls.size(); ++i)
       if (run != 4 || calls[i].first == "PARENT") expected.push_back({starts[i], " " + calls[i].second + " " + calls[i].first});
   }

@@ -1,8 +1,9 @@
 // A guest program that starts a copy of itself: run without arguments (as
 // PARENT.COM), it asks DOS for its version, starts C:\CHILD.COM with the
 // argument "CHILD", then asks for the current drive; the child asks for the
-// version and the equipment list. Each writes, for each of these calls, its
-// name and the address of the INT instruction that made it.
+// version and the equipment list and calls INT 2Fh with AX = 1600h (which
+// the tests watch). Each writes, for each of these calls, its name and the
+// address of the INT instruction that made it.
 #include "guest_output.h"
 #include "platform/cpu.h"
 #include "platform/data_areas.h"
@@ -33,16 +34,11 @@ void WriteAddress(const char* who, uint16_t offset) {
   Write("\r\n");
 }
 
-// INT 21h with AX, or INT 11h, from an instruction whose address is written out.
-void DosProbe(const char* who, uint16_t ax) {
+// INT n with AX, from an instruction whose address is written out.
+template <uint8_t n>
+void Probe(const char* who, uint16_t ax) {
   uint16_t at;
-  asm volatile("movw $1f, %0\n1:\tint $0x21" : "=&S"(at), "+a"(ax) : : "ebx", "ecx", "edx", "memory", "cc");
-  WriteAddress(who, at);
-}
-
-void EquipmentProbe(const char* who) {
-  uint16_t at;
-  asm volatile("movw $1f, %0\n1:\tint $0x11" : "=&S"(at) : : "eax", "memory", "cc");
+  asm volatile("movw $1f, %0\n1:\tint %2" : "=&S"(at), "+a"(ax) : "i"(n) : "ebx", "ecx", "edx", "edi", "memory", "cc");
   WriteAddress(who, at);
 }
 
@@ -67,12 +63,13 @@ void StartChild() {
 
 extern "C" [[noreturn]] void ProgramMain() {
   if (PeekByte(PspAddress(OwnSegment(), PspField::CommandTail)) != 0) {
-    DosProbe("CHILD", 0x3000);
-    EquipmentProbe("CHILD");
+    Probe<0x21>("CHILD", 0x3000);
+    Probe<0x11>("CHILD", 0);
+    Probe<0x2F>("CHILD", 0x1600);
   } else {
-    DosProbe("PARENT", 0x3000);
+    Probe<0x21>("PARENT", 0x3000);
     StartChild();
-    DosProbe("PARENT", 0x1900);
+    Probe<0x21>("PARENT", 0x1900);
   }
   Halt(0);
 }

@@ -1,6 +1,7 @@
 // Checks of the platform layer in 16-bit code: the exit chain and Halt, the
-// call primitives (IntCall, CallFarHandler, DosCallAt) and the interrupt
-// entry path. Prints one line per check; the testbed test compares them.
+// call primitives (IntCall, CallFarHandler, DosCallAt), the interrupt
+// entry path and far reads of our own data. Prints one line per check; the
+// testbed test compares them.
 #include "guest_output.h"
 #include "platform/cpu.h"
 #include "platform/dos_services.h"
@@ -250,6 +251,21 @@ void CheckEntryPath() {
   Line("busy after", EntryBusy);
 }
 
+// Far reads of our own data: each sees the store before it, which the store
+// after it must not make dead.
+constinit uint16_t OwnWord = 0;
+
+void CheckFarReads() {
+  const FarPtr at = MakeFarPtr(OwnSegment(), NearOffset(&OwnWord));
+  OwnWord = 0x1234;
+  const uint16_t word = PeekWord(at);
+  OwnWord = 0x5678;
+  const uint8_t byte = PeekByte(at);
+  OwnWord = 0;
+  Line("peek own word", word);
+  Line("peek own byte", byte);
+}
+
 ExitHandler FirstKept = nullptr;
 ExitHandler SecondKept = nullptr;
 
@@ -269,6 +285,7 @@ extern "C" [[noreturn]] void ProgramMain() {
   CheckCallPrimitives();
   CheckDosCall();
   CheckEntryPath();
+  CheckFarReads();
   FirstKept = ExitProc;
   ExitProc = FirstExit;
   SecondKept = ExitProc;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/commands.h"
 #include "resident_logger.h"
 
 namespace testbed {
@@ -25,6 +26,7 @@ class CallOriginTest : public ResidentLogger {
 
   void SetUp() override {
     Install();
+    Command(::Command::Watch, 0x2F);
     std::filesystem::copy_file(PARENT_COM, machine.DriveCFolder() / "CHILD.COM");
   }
 
@@ -42,7 +44,7 @@ class CallOriginTest : public ResidentLogger {
         EXPECT_TRUE(line.starts_with("exec cf=0 ")) << line;
       }
     }
-    EXPECT_EQ(calls.size(), 4u) << machine.ScreenText();
+    EXPECT_EQ(calls.size(), 5u) << machine.ScreenText();
     return calls;
   }
 
@@ -52,9 +54,10 @@ class CallOriginTest : public ResidentLogger {
 };
 
 // The start of the line each reported call gives, in the order made: the
-// parent's version, the child's version and equipment list, the parent's
-// drive.
-const char* const LineStarts[] = {" $21 $30 Get DOS Version", " $21 $30 Get DOS Version", " $11 $", " $21 $19 Get Current Disk"};
+// parent's version, the child's version, equipment list and watched
+// multiplex call, the parent's drive.
+const char* const LineStarts[] = {" $21 $30 Get DOS Version", " $21 $30 Get DOS Version", " $11 $",
+                                  " $2F $16 Int $2F AX=$1600", " $21 $19 Get Current Disk"};
 
 // Every line of a call has the caller at column 81 and the program at 91:
 // what comes before is the line as it is without them, fitted to 79.
@@ -89,13 +92,14 @@ class NamesBy : public CallOriginTest, public ::testing::WithParamInterface<Name
 
 // DOS 5 names programs in their memory headers, DOS 3.30 by the path after
 // their environment, DOS 2 not at all: each line names its program, and the
-// caller column the INT that made the call.
+// caller column the INT that made the call (for the watched call too, whose
+// line is made after it came back).
 TEST_P(NamesBy, EachLineNamesItsProgramAndItsCaller) {
   Command(36, 1);
   Command(38, 1);
   Mark();
   const std::vector<ReportedCall> calls = RunFamily();
-  ASSERT_EQ(calls.size(), 4u);
+  ASSERT_EQ(calls.size(), 5u);
   std::vector<std::string> programs;
   for (const ReportedCall& call : calls) programs.push_back(GetParam().Named ? call.Who : "$" + call.Address.substr(0, 4));
   const std::vector<std::string> lines = Added();
@@ -151,8 +155,9 @@ struct FilterCase {
 class OnlyFilter : public CallOriginTest, public ::testing::WithParamInterface<FilterCase> {};
 
 // ONLY CHILD logs the child's calls, ONLY PARENT the parent's, ONLY PARENT+
-// those of the child it starts too; "*" (empty) lifts the filter. The
-// calls left out still reach DOS and return what it gave.
+// those of the child it starts too; "*" (empty) lifts the filter, for the
+// monitored and watched calls as for the DOS calls. The calls left out
+// still reach DOS and return what it gave.
 TEST_P(OnlyFilter, LogsTheCallsOfTheNamedPrograms) {
   Command(38, 1);
   SetFilter(GetParam().Filter);
@@ -160,7 +165,7 @@ TEST_P(OnlyFilter, LogsTheCallsOfTheNamedPrograms) {
   EXPECT_EQ(ScratchText(), GetParam().Filter);
   Mark();
   const std::vector<ReportedCall> calls = RunFamily();
-  ASSERT_EQ(calls.size(), 4u);
+  ASSERT_EQ(calls.size(), 5u);
   const std::vector<std::string> lines = Added();
   ASSERT_EQ(lines.size(), GetParam().Logged.size()) << ::testing::PrintToString(lines);
   for (size_t i = 0; i != lines.size(); ++i) {
@@ -175,10 +180,10 @@ TEST_P(OnlyFilter, LogsTheCallsOfTheNamedPrograms) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Filters, OnlyFilter,
-                         ::testing::Values(FilterCase{"Child", "CHILD", {1, 2}}, FilterCase{"Parent", "PARENT", {0, 3}},
-                                           FilterCase{"ParentAndChildren", "PARENT+", {0, 1, 2, 3}},
-                                           FilterCase{"ChildAndChildren", "CHILD+", {1, 2}},
-                                           FilterCase{"Lifted", "", {0, 1, 2, 3}},
+                         ::testing::Values(FilterCase{"Child", "CHILD", {1, 2, 3}}, FilterCase{"Parent", "PARENT", {0, 4}},
+                                           FilterCase{"ParentAndChildren", "PARENT+", {0, 1, 2, 3, 4}},
+                                           FilterCase{"ChildAndChildren", "CHILD+", {1, 2, 3}},
+                                           FilterCase{"Lifted", "", {0, 1, 2, 3, 4}},
                                            FilterCase{"NoSuchProgram", "GAME+", {}}),
                          [](const ::testing::TestParamInfo<FilterCase>& info) { return info.param.Name; });
 

@@ -73,6 +73,9 @@ TEST(Platform, CallPrimitivesEntryPathAndExitChainKeepTheirContract) {
             "nested mask 0000\r\n"
             "nested bx BEEF\r\n"
             "busy after 0000\r\n"
+            // A far read is not moved past the stores around it.
+            "peek own word 1234\r\n"
+            "peek own byte 0078\r\n"
             // Halt runs the exit handlers newest first, with the exit code.
             "exit second, code 0003\r\n"
             "exit first, code 0003\r\n");

@@ -3,8 +3,12 @@
 // unload, and no line for anything the resident copy does itself.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "capture/commands.h"
 #include "expected_texts.h"
+#include "guest_code.h"
 #include "resident_logger.h"
 
 namespace testbed {
@@ -132,6 +136,54 @@ TEST_F(Watch, CallsAreLoggedWithWhatChangedAndReturnExactlyWhatTheyReturnWithout
     lines.push_back(c.Line);
   }
   EXPECT_EQ(Added(), lines);
+  ExpectNoViolations();
+}
+
+// A program that calls INT 60h, whose driver ends it there: the watched
+// call never comes back. Logging goes on after each end, and the terminate
+// addresses are the program's own again.
+TEST_F(Watch, AProgramEndedInsideAWatchedCallLeavesLoggingOn) {
+  const FarPtr driver = FarAdvance(machine.Scratch(), 0x0400);
+  machine.WriteBlock(driver, GuestCode().Iret().Text());
+  machine.SetVector(0x60, driver);
+  Install();
+  ASSERT_EQ(Vuz("WATCH 60 33"), Done);
+  const std::filesystem::path host = machine.DriveCFolder() / "HOST";
+  std::filesystem::create_directory(host);
+  std::ofstream(host / "ENDS.COM", std::ios::binary) << GuestCode().Int(0x60).MovAx(0x4C00).Int(0x21).Text();
+  const FarPtr ownTerminate = MakeFarPtr(machine.ForegroundPsp(), 0x0A);  // the PSP's terminate address
+  const uint32_t own = machine.ReadDword(ownTerminate);
+  const FarPtr terminate = machine.Vector(0x22);
+  const struct {
+    const char* Name;
+    std::string Driver;
+    Ending End;
+    EndType Type;
+  } ends[] = {
+      {"4Ch", GuestCode().MovAx(0x4C05).Int(0x21).Text(), Ending::Exited, EndType::Normal},
+      {"31h", GuestCode().MovAx(0x3105).MovDx(0x0010).Int(0x21).Text(), Ending::Resident, EndType::Resident},
+      {"Ctrl-C in 08h", GuestCode().MovAx(0x0800).Int(0x21).Iret().Text(), Ending::Exited, EndType::ControlC},
+  };
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.Name);
+    machine.WriteBlock(driver, end.Driver);
+    if (end.Type == EndType::ControlC) {
+      machine.PressKey(ScanCtrl);
+      machine.TypeKey(0x2E, 0x03);
+      machine.ReleaseKey(ScanCtrl);
+    }
+    Mark();
+    const RunResult run = machine.Run((host / "ENDS.COM").string());
+    ASSERT_EQ(run.End, end.End) << run.FaultText;
+    EXPECT_EQ(run.Type, end.Type);
+    EXPECT_TRUE(SameFarPtr(machine.Vector(0x22), terminate));
+    Int(0x33, Regs(0x0003));
+    LoggedCall();
+    EXPECT_EQ(Added(), (std::vector<std::string>{
+                           " $33 $00 Int $33 AX=$0003    BX=$1111 CX=$C1C1 DX=$D2D2 -> BX=$0000 CX=$0000 DX=$0000",
+                           VersionLine.substr(0, VersionLine.size() - 2)}));
+    EXPECT_EQ(machine.ReadDword(ownTerminate), own);
+  }
   ExpectNoViolations();
 }
 
