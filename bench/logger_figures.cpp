@@ -5,12 +5,13 @@
 #include "figures.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "resident/vector_slot_layout.h"
+#include "testbed/elf_symbols.h"
 #include "testbed/testbed.h"
 
 namespace {
@@ -82,29 +83,24 @@ struct Logger {
   }
 };
 
-// The code and data of the watches' own files (the shared hook, the stubs,
-// the line, watching and unwatching), as the link map of VUZ-TSR.COM places
-// them; all of it is resident.
+// What the watches keep resident: every resident object and function of
+// theirs, found by name in the ELF (link-time optimisation merges their
+// files with the others, so the link map cannot tell them apart; what it
+// inlines is counted in the routine it went into), and their eight vector
+// slots.
 uint64_t WatchResidentBytes() {
-  std::string map = VUZ_TSR_COM;
-  map.replace(map.rfind(".COM"), 4, ".map");
-  std::ifstream in(map);
-  const std::regex placed(R"(^ (\.(text|data|bss|rodata)\S*)?\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+\S*/monitors/watch(_hook\.S|\.cpp)\.o$)");
-  bool linked = false;
-  std::string section;
-  uint64_t bytes = 0;
-  for (std::string line; std::getline(in, line);) {
-    if (line.starts_with("Linker script and memory map")) linked = true;
-    if (line.starts_with(" .")) section = line.substr(1, line.find_first_of(" \t", 1) - 1);
-    std::smatch m;
-    if (!linked || !std::regex_match(line, m, placed)) continue;
-    const std::string name = m[1].matched ? m[1].str() : section;
-    if (std::regex_match(name, std::regex(R"(\.(text|data|bss|rodata).*)"))) bytes += std::stoull(m[4], nullptr, 16);
-  }
-  if (bytes == 0) {
-    std::cerr << "bench: no watch sections in " << map << "\n";
+  std::string elf = VUZ_TSR_COM;
+  elf.replace(elf.rfind(".COM"), 4, ".elf");
+  const testbed::ElfSymbols symbols(elf);
+  const std::optional<testbed::ElfSymbol> end = symbols.Find("_resident_end");
+  if (!end) {
+    std::cerr << "bench: no symbols in " << elf << "\n";
     std::exit(1);
   }
+  const std::regex theirs(R"(.*([Ww]atch|RegisterNames).*)");
+  uint64_t bytes = WATCH_COUNT * SLOT_SIZE;
+  for (const auto& [name, symbol] : symbols.All())
+    if (symbol.Value < end->Value && std::regex_match(name, theirs)) bytes += symbol.Size;
   return bytes;
 }
 

@@ -22,6 +22,7 @@ class ElfSymbols {
 
   std::optional<ElfSymbol> Find(const std::string& name) const;
   bool Empty() const { return symbols_.empty(); }
+  const std::map<std::string, ElfSymbol>& All() const { return symbols_; }
 
  private:
   std::map<std::string, ElfSymbol> symbols_;

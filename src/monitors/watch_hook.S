@@ -77,5 +77,7 @@ WatchReturned:
         .globl WatchStub
 WatchStub:
         .skip   2
+        .size WatchStub, 2
 WatchReturn:
         .skip   4
+        .size WatchReturn, 4
