@@ -12,7 +12,7 @@ __stack_reserve = 0x1000;
 
 /* Bytes kept from offset 0 (the PSP) to _resident_end. A program that never
    stays resident is linked with a larger one (--defsym). */
-__resident_budget = DEFINED(__resident_budget) ? __resident_budget : 38912;
+__resident_budget = DEFINED(__resident_budget) ? __resident_budget : 34304;
 
 SECTIONS
 {
