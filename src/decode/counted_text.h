@@ -13,8 +13,10 @@ struct CountedText {
   CountedText(const CountedText&) = delete;
   CountedText& operator=(const CountedText&) = delete;
 
-  char* Chars() { return reinterpret_cast<char*>(this + 1); }
-  const char* Chars() const { return reinterpret_cast<const char*>(this + 1); }
+  // Laundered: the characters lie beyond this head, in the object that holds
+  // it, and the compiler must not take the head for all of that object.
+  char* Chars() { return reinterpret_cast<char*>(__builtin_launder(this)) + sizeof(CountedText); }
+  const char* Chars() const { return reinterpret_cast<const char*>(__builtin_launder(this)) + sizeof(CountedText); }
   uint8_t Room() const { return static_cast<uint8_t>(Capacity - Length); }
 
  protected:
