@@ -365,18 +365,25 @@ INSTANTIATE_TEST_SUITE_P(
 class ManyLostLines : public FailingFlush, public ::testing::WithParamInterface<bool> {};
 
 // More lines are lost than 16 bits count, on a full disk or with no tick to
-// flush the buffer: every call is told of, a line or a count.
+// flush the buffer: every call is told of, a line or a count. The calls are
+// made with the timer stopped, so that no flush runs among them; on the full
+// disk, ticks pass after each batch that the buffer holds, and each flush
+// they bring loses the batch.
 TEST_P(ManyLostLines, AreCountedInFull) {
   const bool diskFull = GetParam();
   constexpr unsigned Calls = 70000;
-  if (diskFull) {
-    machine.SetDiskFull(true);
-  } else {
-    machine.SetTimerPeriod(0);
-  }
+  constexpr unsigned Batch = 50;  // calls whose lines fit in the buffer
+  machine.SetDiskFull(diskFull);
+  machine.SetTimerPeriod(0);
   for (unsigned i = 0; i != Calls / 2; ++i) {
     Dos(0x3000);
     Dos(0x1900);
+    if (diskFull && (i + 1) % (Batch / 2) == 0) {
+      machine.SetTimerPeriod(20000);
+      LetTicksPass();
+      ASSERT_EQ(NextFree(), 1) << "no flush after call " << 2 * (i + 1);
+      machine.SetTimerPeriod(0);
+    }
   }
   machine.SetDiskFull(false);
   machine.SetTimerPeriod(20000);
@@ -385,7 +392,11 @@ TEST_P(ManyLostLines, AreCountedInFull) {
   LetTicksPass();
   const std::string log = File();
   EXPECT_EQ(CallsTold(log.substr(DefaultHeading.size())), Calls + 1);
-  EXPECT_NE(log.find(diskFull ? "< log file write failed - missed " : "< buffer was full - missed "), std::string::npos);
+  if (diskFull) {
+    EXPECT_EQ(log, DefaultHeading + Notice("< log file write failed - missed 70000 lines >") + DriveLine);
+  } else {
+    EXPECT_NE(log.find("< buffer was full - missed "), std::string::npos);
+  }
   EXPECT_TRUE(EveryLineEndsInCrLf(log));
   ExpectNothingShownAndNoCriticalError();
 }
